@@ -1,0 +1,36 @@
+#pragma once
+// A scripted input timeline: one action a line, "<seconds> <action> [args]",
+// seconds of real time since start, '#' starts a comment.
+//
+//   0.5  key Left down
+//   1.0  click Canvas/Menu/PlayButton
+//   2.0  tilt 0.3 -9.8
+//   3.0  back
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ScriptAction.h"
+
+namespace stuntline {
+
+class InputTimeline {
+ public:
+  /// Read and check a timeline file; nullopt with "file:line: problem" on the first bad line.
+  static std::optional<InputTimeline> Load(const std::filesystem::path& file, std::string& error);
+  /// Check timeline text; label names it in errors.
+  static std::optional<InputTimeline> Parse(std::string_view text, const std::string& label, std::string& error);
+
+  /// Actions due at or before the given time, in file order (each given once).
+  std::vector<ScriptAction> TakeDue(double now);
+  bool finished() const { return next_ >= actions_.size(); }
+  const std::vector<ScriptAction>& actions() const { return actions_; }
+
+ private:
+  std::vector<ScriptAction> actions_;  // sorted by time, file order kept for ties
+  std::size_t next_ = 0;
+};
+
+}  // namespace stuntline

@@ -1,0 +1,173 @@
+#include "app/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <regex>
+
+namespace stuntline {
+
+const char* RunOptions::Usage() {
+  return "usage: stuntline [options]\n"
+         "  --headless            no window, no audio device, fixed frame time\n"
+         "  --frame-dt S          frame time of a headless run (default 1/60 s)\n"
+         "  --scene NAME|INDEX    start in this scene instead of build index 0\n"
+         "  --frames N            quit after N frames\n"
+         "  --seconds S           quit after S seconds of real (unscaled) time\n"
+         "  --prefs FILE          preference store file\n"
+         "  --data-dir DIR        the game's data directory\n"
+         "  --assets DIR          the game's asset folder\n"
+         "  --set KEY=VALUE       write a preference first (type from the value, or :int :float :str)\n"
+         "  --input FILE          scripted input timeline\n"
+         "  --report FILE         write a JSON report at exit\n"
+         "  --dump FILE           write every object as JSON at exit\n"
+         "  --verbose             more log lines\n"
+         "  --help                this text\n";
+}
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<PresetPreference> ParsePreset(const std::string& text, std::string& error) {
+  const auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    error = "--set expects KEY=VALUE, got \"" + text + "\"";
+    return std::nullopt;
+  }
+  PresetPreference p;
+  p.key = text.substr(0, eq);
+  std::string value = text.substr(eq + 1);
+  enum class Forced { None, Int, Float, String } forced = Forced::None;
+  auto endsWith = [&](const char* suffix) {
+    const std::string s(suffix);
+    return value.size() >= s.size() && value.compare(value.size() - s.size(), s.size(), s) == 0;
+  };
+  if (endsWith(":int")) forced = Forced::Int, value.resize(value.size() - 4);
+  else if (endsWith(":float")) forced = Forced::Float, value.resize(value.size() - 6);
+  else if (endsWith(":str")) forced = Forced::String, value.resize(value.size() - 4);
+
+  static const std::regex kInt(R"(^[+-]?[0-9]+$)");
+  static const std::regex kFloat(R"(^[+-]?([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+(\.[0-9]*)?[eE][+-]?[0-9]+)$)");
+  if (forced == Forced::None)
+    forced = std::regex_match(value, kInt) ? Forced::Int : std::regex_match(value, kFloat) ? Forced::Float : Forced::String;
+
+  switch (forced) {
+    case Forced::Int: {
+      long long v = 0;
+      if (!ParseInt(value[0] == '+' ? value.substr(1) : value, v) || v < INT32_MIN || v > INT32_MAX) {
+        error = "--set " + p.key + ": \"" + value + "\" is not a 32-bit integer";
+        return std::nullopt;
+      }
+      p.type = PresetPreference::Type::Int;
+      p.intValue = static_cast<int>(v);
+      break;
+    }
+    case Forced::Float: {
+      double v = 0;
+      if (!ParseDouble(value, v) || std::fabs(v) > 3.4e38) {
+        error = "--set " + p.key + ": \"" + value + "\" is not a number";
+        return std::nullopt;
+      }
+      p.type = PresetPreference::Type::Float;
+      p.floatValue = static_cast<float>(v);
+      break;
+    }
+    default:
+      p.type = PresetPreference::Type::String;
+      p.stringValue = value;
+  }
+  return p;
+}
+
+std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  RunOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto next = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frame-dt") {
+      if (!next(v)) return std::nullopt;
+      if (!ParseDouble(v, o.frameDt) || o.frameDt <= 0 || o.frameDt > 1) {
+        error = "--frame-dt expects seconds in (0, 1], got \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--scene") {
+      if (!next(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--scene needs a name or a build index";
+        return std::nullopt;
+      }
+      o.scene = v;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!next(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0) {
+        error = "--frames expects a whole number, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!next(v)) return std::nullopt;
+      if (!ParseDouble(v, s) || s < 0) {
+        error = "--seconds expects a number of seconds, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (a == "--prefs") {
+      if (!next(v)) return std::nullopt;
+      o.prefsFile = v;
+    } else if (a == "--data-dir") {
+      if (!next(v)) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!next(v)) return std::nullopt;
+      o.assetDir = v;
+    } else if (a == "--set") {
+      if (!next(v)) return std::nullopt;
+      auto p = ParsePreset(v, error);
+      if (!p) return std::nullopt;
+      o.presets.push_back(*p);
+    } else if (a == "--input") {
+      if (!next(v)) return std::nullopt;
+      o.inputFile = v;
+    } else if (a == "--report") {
+      if (!next(v)) return std::nullopt;
+      o.reportFile = v;
+    } else if (a == "--dump") {
+      if (!next(v)) return std::nullopt;
+      o.dumpFile = v;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace stuntline

@@ -1,0 +1,45 @@
+#pragma once
+// Command-line options of the game executable.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stuntline {
+
+/// A preference written before the first scene loads (--set KEY=VALUE[:type]).
+struct PresetPreference {
+  enum class Type { Int, Float, String };
+  std::string key;
+  Type type = Type::String;
+  int intValue = 0;
+  float floatValue = 0;
+  std::string stringValue;
+};
+
+struct RunOptions {
+  bool headless = false;
+  double frameDt = 1.0 / 60.0;
+  std::string scene;  // name or build index; empty: build index 0
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  std::filesystem::path prefsFile;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetDir;
+  std::vector<PresetPreference> presets;
+  std::filesystem::path inputFile;
+  std::filesystem::path reportFile;
+  std::filesystem::path dumpFile;
+  bool verbose = false;
+  bool help = false;
+
+  /// Parse argv; nullopt with error set on a bad option.
+  static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  /// The usage text.
+  static const char* Usage();
+};
+
+/// Parse one --set argument; nullopt with error set when it is malformed.
+std::optional<PresetPreference> ParsePreset(const std::string& text, std::string& error);
+
+}  // namespace stuntline

@@ -1,0 +1,205 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/GameClasses.h"
+#include "app/InputTimeline.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/ScriptAction.h"
+#include "platform/store/Preferences.h"
+
+namespace stuntline {
+
+namespace {
+
+std::atomic<bool> gInterrupted{false};
+
+void OnInterrupt(int) { gInterrupted = true; }
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file);
+  out << j.dump(2) << '\n';
+  if (!out) {
+    LogError("app", "{}: cannot write", file.string());
+    return false;
+  }
+  return true;
+}
+
+void DumpTree(const Object& o, nlohmann::json& out) {
+  out.push_back(SceneFile::DumpObject(o));
+  for (const Object* c : o.children()) DumpTree(*c, out);
+}
+
+}  // namespace
+
+Runner::Runner(RunOptions options) : options_(std::move(options)) {}
+
+Runner::~Runner() = default;
+
+void Runner::AddReportSection(std::function<void(Engine&, nlohmann::json&)> section) {
+  reportSections_.push_back(std::move(section));
+}
+
+bool Runner::StartEngine(std::string& error) {
+  std::filesystem::path assets = options_.assetDir;
+  if (assets.empty()) {
+    const char* env = std::getenv("STUNTLINE_ASSETS");
+    assets = env && *env ? std::filesystem::path(env) : std::filesystem::path(STUNTLINE_ASSET_DIR);
+  }
+  auto settings = ProjectSettings::Load(assets);
+  if (!settings) {
+    error = "cannot start without the project settings in " + assets.string();
+    return false;
+  }
+  engine_ = std::make_unique<Engine>(std::move(*settings));
+  engine_->scenes().SetDeterministic(options_.headless);
+  RegisterGameClasses(*engine_);
+
+  const auto dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  const auto prefsFile = options_.prefsFile.empty() ? DefaultPreferencesFile(dataDir) : options_.prefsFile;
+  Preferences& prefs = engine_->AddService<Preferences>(Preferences::Open(prefsFile));
+  for (const PresetPreference& p : options_.presets) {
+    switch (p.type) {
+      case PresetPreference::Type::Int: prefs.SetInt(p.key, p.intValue); break;
+      case PresetPreference::Type::Float: prefs.SetFloat(p.key, p.floatValue); break;
+      case PresetPreference::Type::String: prefs.SetString(p.key, p.stringValue); break;
+    }
+  }
+
+  bool loaded = false;
+  if (options_.scene.empty()) loaded = engine_->scenes().LoadSceneNow(0);
+  else if (AllDigits(options_.scene)) loaded = engine_->scenes().LoadSceneNow(std::stoi(options_.scene));
+  else loaded = engine_->scenes().LoadSceneNow(options_.scene);
+  if (!loaded) {
+    error = "the first scene did not load";
+    return false;
+  }
+  return true;
+}
+
+void Runner::Dispatch(const ScriptAction& action) {
+  if (action.action == "pause") return engine_->SetAppPaused(true);
+  if (action.action == "resume") return engine_->SetAppPaused(false);
+  if (action.action == "quit") return engine_->Quit();
+  for (const auto& service : engine_->services())
+    if (auto* target = dynamic_cast<ScriptActionTarget*>(service.get()); target && target->TakeScriptAction(action))
+      return;
+  if (std::find(unhandledWarned_.begin(), unhandledWarned_.end(), action.action) == unhandledWarned_.end()) {
+    unhandledWarned_.push_back(action.action);
+    LogWarning("app", "line {}: nothing in this build plays \"{}\"", action.line, action.action);
+  }
+}
+
+int Runner::Run() {
+  SetLogVerbose(options_.verbose);
+  std::optional<InputTimeline> timeline;
+  if (!options_.inputFile.empty()) {
+    std::string error;
+    timeline = InputTimeline::Load(options_.inputFile, error);
+    if (!timeline) {
+      std::cerr << "stuntline: " << error << '\n';
+      return 2;
+    }
+  }
+  std::string error;
+  if (!StartEngine(error)) {
+    std::cerr << "stuntline: " << error << '\n';
+    return 1;
+  }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  long long frames = 0;
+  Time& time = engine_->time();
+  while (!engine_->quitRequested() && !gInterrupted) {
+    if (options_.frames && frames >= *options_.frames) break;
+    if (options_.seconds && time.unscaledTime() >= *options_.seconds - 1e-9) break;
+    if (timeline)
+      for (const ScriptAction& a : timeline->TakeDue(time.unscaledTime())) Dispatch(a);
+    if (engine_->quitRequested()) break;
+    double dt = options_.frameDt;
+    if (!options_.headless) {
+      // Real time, paced to about the frame time when nothing else paces the loop.
+      std::this_thread::sleep_until(last + std::chrono::duration<double>(options_.frameDt));
+      const auto now = Clock::now();
+      dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+      last = now;
+    }
+    engine_->Frame(dt);
+    ++frames;
+  }
+  bool ok = true;
+  if (!options_.reportFile.empty()) ok &= WriteReport();
+  if (!options_.dumpFile.empty()) ok &= WriteDump();
+  engine_.reset();  // destruction handlers run, the store drains its writes
+  return ok ? 0 : 1;
+}
+
+bool Runner::WriteReport() const {
+  nlohmann::json r;
+  const Time& t = engine_->time();
+  r["scene"] = engine_->scenes().ActiveSceneName();
+  r["frames"] = t.frameCount();
+  r["time"] = t.time();
+  r["unscaledTime"] = t.unscaledTime();
+  r["timeScale"] = t.timeScale;
+  nlohmann::json prefs = nlohmann::json::object();
+  if (const Preferences* p = engine_->Service<Preferences>())
+    for (const auto& e : p->Snapshot()) {
+      switch (e.type) {
+        case PrefType::Int: prefs[e.key] = {{"type", "int"}, {"value", e.i}}; break;
+        case PrefType::Float: prefs[e.key] = {{"type", "float"}, {"value", e.f}}; break;
+        case PrefType::String: prefs[e.key] = {{"type", "string"}, {"value", e.s}}; break;
+      }
+    }
+  r["prefs"] = std::move(prefs);
+  for (const auto& section : reportSections_) section(*engine_, r);
+  return WriteJson(options_.reportFile, r);
+}
+
+bool Runner::WriteDump() const {
+  nlohmann::json d;
+  d["scene"] = engine_->scenes().ActiveSceneName();
+  nlohmann::json objects = nlohmann::json::array();
+  for (const Object* root : engine_->RootObjects(false)) DumpTree(*root, objects);
+  nlohmann::json persistent = nlohmann::json::array();
+  for (const Object* root : engine_->RootObjects(true)) DumpTree(*root, persistent);
+  d["objects"] = std::move(objects);
+  d["persistent"] = std::move(persistent);
+  return WriteJson(options_.dumpFile, d);
+}
+
+int RunGame(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = RunOptions::Parse(args, error);
+  if (!options) {
+    std::cerr << "stuntline: " << error << "\n\n" << RunOptions::Usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << RunOptions::Usage();
+    return 0;
+  }
+  Runner runner(std::move(*options));
+  return runner.Run();
+}
+
+}  // namespace stuntline

@@ -1,0 +1,42 @@
+#pragma once
+// The game's main loop around the engine: options, the preference store, the
+// first scene, scripted input, and the report and dump written at exit.
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "app/RunOptions.h"
+
+namespace stuntline {
+
+class Engine;
+
+class Runner {
+ public:
+  explicit Runner(RunOptions options);
+  ~Runner();
+
+  /// Run until the frame or time limit, a quit, or the window closing; the process exit code.
+  int Run();
+
+  /// Extra report sections (the game's statics), filled in at exit.
+  void AddReportSection(std::function<void(Engine&, nlohmann::json&)> section);
+
+ private:
+  bool StartEngine(std::string& error);
+  void Dispatch(const struct ScriptAction& action);
+  bool WriteReport() const;
+  bool WriteDump() const;
+
+  RunOptions options_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<std::function<void(Engine&, nlohmann::json&)>> reportSections_;
+  std::vector<std::string> unhandledWarned_;
+};
+
+/// main(): parse the options, run, map bad options to exit code 2.
+int RunGame(int argc, char** argv);
+
+}  // namespace stuntline

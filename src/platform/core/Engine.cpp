@@ -1,0 +1,630 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneManager.h"
+
+namespace stuntline {
+
+struct Engine::RoutineSlot {
+  RoutineId id = 0;
+  Behaviour* owner = nullptr;
+  Ref<Behaviour> ownerRef;
+  Routine routine;
+  double resumeAt = 0;
+  std::int64_t waitFrame = 0;
+  bool stopped = false;
+};
+
+Engine::Engine(ProjectSettings settings)
+    : settings_(std::move(settings)),
+      activeScene_(std::make_unique<Scene>()),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      prefabs_(std::make_unique<PrefabCache>()) {
+  time_.fixedDeltaTime = settings_.fixedDeltaTime;
+  time_.maxFixedStepsPerFrame = settings_.maxFixedStepsPerFrame;
+  activeScene_->name = "Empty";
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  scenes_->CancelPending();
+  DestroyEverything(false);
+  routines_.clear();
+  for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->Shutdown();
+  while (!services_.empty()) services_.pop_back();  // last added goes first
+}
+
+EngineService& Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
+  EngineService& s = *service;
+  services_.push_back(std::move(service));
+  serviceByType_[type] = &s;
+  s.Attach(*this);
+  return s;
+}
+
+std::shared_ptr<void> Engine::LoadAsset(std::type_index type, const std::string& path, std::string& error) {
+  auto loader = assetLoaders_.find(type);
+  if (loader == assetLoaders_.end() || path.empty()) return nullptr;
+  const std::string key = std::string(type.name()) + '\n' + path;
+  if (auto hit = assetCache_.find(key); hit != assetCache_.end()) return hit->second;
+  auto asset = loader->second(*this, AssetPath(path), error);
+  if (asset) assetCache_[key] = asset;
+  return asset;
+}
+
+std::shared_ptr<const PrefabData> Engine::LoadPrefab(const std::string& name, std::string& error) {
+  return prefabs_->Get(name, registry_, settings_, error);
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& Engine::CreateDormant(std::string name, Object* parent) {
+  // Object's constructor is private to keep every object owned here.
+  std::unique_ptr<Object> owned(new Object(*this));
+  Object& o = *owned;
+  o.name = std::move(name);
+  o.serial_ = nextSerial_++;
+  o.scene_ = activeScene_.get();
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.scene_ = parent->scene_;
+  }
+  ordered_.push_back(&o);
+  owned_.emplace(&o, std::move(owned));
+  return o;
+}
+
+Object& Engine::CreateObject(std::string name, Object* parent) {
+  Object& o = CreateDormant(std::move(name), parent);
+  Announce(o);
+  return o;
+}
+
+void Engine::CollectTree(Object& root, std::vector<Object*>& out) {
+  out.push_back(&root);
+  for (Object* c : root.children_) CollectTree(*c, out);
+}
+
+void Engine::Announce(Object& root) {
+  std::vector<Object*> tree;
+  CollectTree(root, tree);
+  for (Object* o : tree) {
+    if (o->live_) continue;
+    o->live_ = true;
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+  }
+  for (Object* o : tree) o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  // Creation handlers run parent first, components in order; a handler may
+  // deactivate or destroy what follows, so each object is checked as we go.
+  for (Object* o : tree)
+    if (o->activeInHierarchy_ && !o->destroyPending_) Wake(*o);
+}
+
+void Engine::Wake(Object& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (c->destroyPending_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (!o.activeInHierarchy_) return;
+    if (c->enabled_ && !c->live_ && !c->destroyPending_) {
+      c->live_ = true;
+      c->OnEnable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->started_ && !b->startPending_) {
+      b->startPending_ = true;
+      pendingStarts_.push_back(b);
+    }
+    if (!o.activeInHierarchy_) return;
+  }
+}
+
+void Engine::GoDormant(Object& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(*b);
+  }
+}
+
+void Engine::ComponentAdded(Component& c) {
+  Object& o = c.object();
+  if (!o.live_) return;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (!o.activeInHierarchy_) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (o.activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroyPending_) {
+    c.live_ = true;
+    c.OnEnable();
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startPending_) {
+    b->startPending_ = true;
+    pendingStarts_.push_back(b);
+  }
+}
+
+void Engine::ActiveChanged(Object& changed) {
+  if (!changed.live_) return;
+  std::vector<Object*> tree;
+  CollectTree(changed, tree);
+  std::vector<Object*> woke, slept;
+  for (Object* o : tree) {
+    const bool now = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    if (now == o->activeInHierarchy_) continue;
+    o->activeInHierarchy_ = now;
+    (now ? woke : slept).push_back(o);
+  }
+  for (Object* o : slept) GoDormant(*o);
+  for (Object* o : woke)
+    if (o->activeInHierarchy_ && !o->destroyPending_) Wake(*o);
+}
+
+void Engine::EnabledChanged(Component& c) {
+  Object& o = c.object();
+  if (!o.live_ || !o.activeInHierarchy_ || c.destroyPending_) return;
+  if (c.enabled_ && !c.live_) {
+    c.live_ = true;
+    c.OnEnable();
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startPending_) {
+      b->startPending_ = true;
+      pendingStarts_.push_back(b);
+    }
+  } else if (!c.enabled_ && c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+}
+
+Object& Engine::CloneDormant(const Object& original, Object* parent) {
+  std::unordered_map<const Object*, Object*> objects;
+  std::unordered_map<const Component*, Component*> components;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+
+  std::function<Object&(const Object&, Object*)> copyTree = [&](const Object& from, Object* under) -> Object& {
+    Object& to = CreateDormant(from.name, under);
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.activeSelf_ = from.activeSelf_;
+    to.localPosition_ = from.localPosition_;
+    to.localRotation_ = from.localRotation_;
+    to.localScale_ = from.localScale_;
+    objects[&from] = &to;
+    for (const auto& c : from.components_) {
+      if (c->destroyPending_) continue;
+      const ClassInfo* info = c->classInfo();
+      std::unique_ptr<Component> copy = info ? registry_.Create(*info) : nullptr;
+      if (!copy) {
+        LogError("core", "cannot clone component {} on {}: class not registered", c->className(), from.Path());
+        continue;
+      }
+      copy->enabled_ = c->enabled_;
+      Component* raw = to.AddComponent(std::move(copy));
+      components[c.get()] = raw;
+      pairs.emplace_back(c.get(), raw);
+    }
+    for (const Object* child : from.children_)
+      if (!child->destroyPending_) copyTree(*child, &to);
+    return to;
+  };
+  Object& root = copyTree(original, parent);
+  if (!parent) {
+    root.localPosition_ = original.position();
+    root.localRotation_ = original.rotation();
+    root.localScale_ = original.lossyScale();
+  }
+
+  // Copy field values, then point references inside the copied tree at the copies.
+  std::function<void(const ValueOps&, void*)> remap = [&](const ValueOps& ops, void* value) {
+    switch (ops.kind) {
+      case FieldKind::ObjectRef:
+        if (auto it = objects.find(ops.refObject(value)); it != objects.end()) ops.setRef(value, it->second, nullptr);
+        break;
+      case FieldKind::ComponentRef:
+        if (auto it = components.find(ops.refComponent(value)); it != components.end())
+          ops.setRef(value, nullptr, it->second);
+        break;
+      case FieldKind::Event:
+        for (EventCall& call : static_cast<Event*>(value)->calls)
+          if (auto it = components.find(call.target.Get()); it != components.end()) call.target = Ref<Component>(it->second);
+        break;
+      case FieldKind::List:
+        for (std::size_t i = 0, n = ops.size(value); i < n; ++i) remap(*ops.element, ops.at(value, i));
+        break;
+      default:
+        break;
+    }
+  };
+  for (auto [from, to] : pairs)
+    for (const FieldInfo& f : to->classInfo()->fields) {
+      void* dst = f.address(*to);
+      f.ops->copy(dst, f.address(const_cast<Component&>(*from)));
+      remap(*f.ops, dst);
+    }
+  return root;
+}
+
+Object& Engine::Instantiate(const Object& original, Object* parent) {
+  Object& copy = CloneDormant(original, parent);
+  Announce(copy);
+  return copy;
+}
+
+Object& Engine::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+  // Placed before its creation handlers run, as a spawn point expects.
+  Object& copy = CloneDormant(original, parent);
+  copy.SetPosition(position);
+  copy.SetRotation(rotation);
+  Announce(copy);
+  return copy;
+}
+
+Object* Engine::Instantiate(const PrefabRef& prefab, Object* parent) {
+  if (!prefab.data) return nullptr;
+  std::string error;
+  Object* root = SceneFile::BuildPrefab(*prefab.data, *this, parent, error);
+  if (!root) {
+    LogError("core", "{}", error);
+    return nullptr;
+  }
+  Announce(*root);
+  return root;
+}
+
+Object* Engine::Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation, Object* parent) {
+  if (!prefab.data) return nullptr;
+  std::string error;
+  Object* root = SceneFile::BuildPrefab(*prefab.data, *this, parent, error);
+  if (!root) {
+    LogError("core", "{}", error);
+    return nullptr;
+  }
+  root->SetPosition(position);
+  root->SetRotation(rotation);
+  Announce(*root);
+  return root;
+}
+
+void Engine::Destroy(Object& object) {
+  if (object.destroyPending_) return;
+  std::vector<Object*> tree;
+  CollectTree(object, tree);
+  for (Object* o : tree) o->destroyPending_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::DontDestroyOnLoad(Object& object) {
+  object.root().dontDestroyOnLoad_ = true;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+  for (Object* o : ordered_)
+    if (Visible(*o, false) && o->tag == tag) return o;
+  return nullptr;
+}
+
+std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* o : ordered_)
+    if (Visible(*o, false) && o->tag == tag) out.push_back(o);
+  return out;
+}
+
+Object* Engine::Find(std::string_view nameOrPath) const {
+  const auto slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos) {
+    for (Object* o : ordered_)
+      if (Visible(*o, false) && o->name == nameOrPath) return o;
+    return nullptr;
+  }
+  const std::string_view rootName = nameOrPath.substr(0, slash);
+  for (Object* o : ordered_)
+    if (!o->parent_ && Visible(*o, false) && o->name == rootName)
+      if (Object* hit = o->Find(nameOrPath.substr(slash + 1)); hit && hit->activeInHierarchy_) return hit;
+  return nullptr;
+}
+
+std::vector<Object*> Engine::RootObjects(bool persistent) const {
+  std::vector<Object*> out;
+  for (Object* o : ordered_)
+    if (!o->parent_ && o->live_ && !o->destroyPending_ && o->dontDestroyOnLoad_ == persistent) out.push_back(o);
+  return out;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::FlushDestroyed() {
+  // Destruction handlers may destroy more; a few rounds settle it.
+  for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    auto components = std::exchange(componentDestroyQueue_, {});
+    for (Component* c : components) {
+      Object& o = c->object();
+      if (!owned_.count(&o) || o.destroyPending_) continue;  // goes with its object
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        StopRoutines(*b);
+        std::erase(behaviours_, b);
+        std::erase(pendingStarts_, b);
+      }
+      c->life_.End();
+      std::erase_if(o.components_, [c](const auto& owned) { return owned.get() == c; });
+    }
+    auto roots = std::exchange(destroyQueue_, {});
+    for (Object* root : roots) {
+      if (!owned_.count(root)) continue;
+      std::vector<Object*> tree;
+      CollectTree(*root, tree);
+      for (Object* o : tree) {
+        if (o->live_ && o->activeInHierarchy_) GoDormant(*o);
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+          if (Component* c = o->components_[i].get(); c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+          }
+      }
+      DeleteTree(*root);
+    }
+  }
+}
+
+void Engine::DeleteTree(Object& root) {
+  std::vector<Object*> tree;
+  CollectTree(root, tree);
+  if (root.parent_) std::erase(root.parent_->children_, &root);
+  root.parent_ = nullptr;
+  std::unordered_set<const void*> doomed;
+  for (Object* o : tree) {
+    doomed.insert(o);
+    for (auto& c : o->components_) {
+      doomed.insert(c.get());
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(*b);
+      c->life_.End();
+    }
+    o->life_.End();
+  }
+  std::erase_if(behaviours_, [&](Behaviour* b) { return doomed.count(static_cast<const Component*>(b)); });
+  std::erase_if(pendingStarts_, [&](Behaviour* b) { return doomed.count(static_cast<const Component*>(b)); });
+  std::erase_if(ordered_, [&](Object* o) { return doomed.count(o); });
+  std::erase_if(destroyQueue_, [&](Object* o) { return doomed.count(o); });
+  std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c); });
+  for (Object* o : tree) owned_.erase(o);
+}
+
+void Engine::DiscardDormant(Object& root) {
+  assert(!root.live_);
+  DeleteTree(root);
+}
+
+void Engine::DestroyEverything(bool keepPersistent) {
+  for (int round = 0; round < 16; ++round) {
+    std::vector<Object*> roots;
+    for (Object* o : ordered_)
+      if (!o->parent_ && o->live_ && !(keepPersistent && o->dontDestroyOnLoad_)) roots.push_back(o);
+    if (roots.empty()) break;
+    for (Object* r : roots) Destroy(*r);
+    FlushDestroyed();
+  }
+}
+
+void Engine::SwapScene(std::unique_ptr<Scene> scene, const std::vector<Object*>& roots) {
+  // The old scene goes first, with its handlers; the persistent objects stay.
+  DestroyEverything(true);
+  for (auto& slot : routines_)
+    if (!slot->ownerRef) slot->stopped = true;
+  activeScene_ = std::move(scene);
+  for (Object* r : roots) {
+    std::vector<Object*> tree;
+    CollectTree(*r, tree);
+    for (Object* o : tree) o->scene_ = activeScene_.get();
+  }
+  for (auto& s : services_) s->SceneLoaded(*activeScene_);
+  for (Object* r : roots)
+    if (owned_.count(r)) Announce(*r);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::StartRoutine(Behaviour& owner, Routine routine) {
+  if (!owner.object().activeInHierarchy()) {
+    LogWarning("core", "routine not started: {} is inactive", owner.object().Path());
+    return 0;
+  }
+  auto slot = std::make_unique<RoutineSlot>();
+  slot->id = nextRoutineId_++;
+  slot->owner = &owner;
+  slot->ownerRef = Ref<Behaviour>(&owner);
+  slot->routine = std::move(routine);
+  RoutineSlot& s = *slot;
+  routines_.push_back(std::move(slot));
+  // A routine runs at once up to its first wait.
+  if (!s.routine.Resume()) {
+    s.stopped = true;
+    return s.id;
+  }
+  s.waitFrame = time_.frames;
+  if (s.routine.Wait().kind == RoutineWait::Kind::Seconds) s.resumeAt = time_.scaledTime + s.routine.Wait().seconds;
+  return s.id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& s : routines_)
+    if (s->id == id) s->stopped = true;
+}
+
+void Engine::StopRoutines(const Behaviour& owner) {
+  for (auto& s : routines_)
+    if (s->owner == &owner) s->stopped = true;
+}
+
+bool Engine::RoutineRunning(RoutineId id) const {
+  for (const auto& s : routines_)
+    if (s->id == id) return !s->stopped && s->ownerRef;
+  return false;
+}
+
+int Engine::routineCount() const {
+  int n = 0;
+  for (const auto& s : routines_) n += !s->stopped && s->ownerRef;
+  return n;
+}
+
+void Engine::ResumeRoutines(bool endOfFrame, bool fixedStep) {
+  // Routines started during this pass already ran to their first wait.
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineSlot& s = *routines_[i];
+    if (s.stopped) continue;
+    Behaviour* owner = s.ownerRef.Get();
+    if (!owner || owner->destroyPending_ || !owner->object().activeInHierarchy()) {
+      s.stopped = true;
+      continue;
+    }
+    RoutineWait& wait = s.routine.Wait();
+    bool due = false;
+    switch (wait.kind) {
+      case RoutineWait::Kind::EndOfFrame: due = endOfFrame; break;
+      case RoutineWait::Kind::FixedStep: due = fixedStep; break;
+      case RoutineWait::Kind::NextFrame: due = !endOfFrame && !fixedStep && time_.frames > s.waitFrame; break;
+      case RoutineWait::Kind::Seconds:
+        due = !endOfFrame && !fixedStep && time_.frames > s.waitFrame && time_.scaledTime >= s.resumeAt;
+        break;
+      case RoutineWait::Kind::Until:
+        due = !endOfFrame && !fixedStep && time_.frames > s.waitFrame && (!wait.condition || wait.condition());
+        break;
+    }
+    if (!due) continue;
+    if (!s.routine.Resume()) {
+      s.stopped = true;
+      continue;
+    }
+    s.waitFrame = time_.frames;
+    if (s.routine.Wait().kind == RoutineWait::Kind::Seconds) s.resumeAt = time_.scaledTime + s.routine.Wait().seconds;
+  }
+}
+
+void Engine::CompactRoutines() {
+  std::erase_if(routines_, [](const auto& s) { return s->stopped || !s->ownerRef; });
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::RunPendingStarts() {
+  // Starts may create objects whose Starts then run too, before any Update.
+  for (int round = 0; round < 8 && !pendingStarts_.empty(); ++round) {
+    auto pending = std::exchange(pendingStarts_, {});
+    bool ranAny = false;
+    for (Behaviour* b : pending) {
+      if (!b->startPending_) continue;
+      if (!b->isActiveAndEnabled()) {
+        pendingStarts_.push_back(b);  // waits for its first activation
+        continue;
+      }
+      b->startPending_ = false;
+      b->started_ = true;
+      ranAny = true;
+      b->Start();
+    }
+    if (!ranAny) break;
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  int steps = 0;
+  while (time_.fixedAccumulator >= step && steps < time_.maxFixedStepsPerFrame) {
+    time_.fixedAccumulator -= step;
+    ++steps;
+    time_.inFixedStep = true;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+      if (Behaviour* b = behaviours_[i]; b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    for (auto& s : services_) s->FixedStep(time_.fixedDeltaTime);  // physics steps and reports contacts
+    time_.fixedTime += step;
+    ++time_.fixedSteps;
+    ResumeRoutines(false, true);
+    time_.inFixedStep = false;
+  }
+  // A frame too long to catch up on drops the rest instead of spiralling.
+  if (time_.fixedAccumulator >= step) time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, step);
+}
+
+void Engine::Frame(double unscaledDt) {
+  // 1. Clocks: real time, then game time scaled by the global time scale.
+  unscaledDt = std::max(0.0, unscaledDt);
+  time_.unscaledFrameDelta = static_cast<float>(unscaledDt);
+  const double scaledDt = unscaledDt * std::max(0.0f, time_.timeScale);
+  time_.frameDelta = static_cast<float>(scaledDt);
+  time_.realTime += unscaledDt;
+  time_.scaledTime += scaledDt;
+  time_.fixedAccumulator += scaledDt;
+
+  // 2. Services: poll devices, route pointer events to the UI (clicks run here).
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->BeginFrame(unscaledDt);
+
+  // 3. Set-up of behaviours that went live since the last frame.
+  RunPendingStarts();
+
+  // 4. Fixed physics steps: FixedUpdate handlers, the physics step with its
+  //    trigger and collision handlers, then routines waiting for a step.
+  RunFixedSteps();
+  RunPendingStarts();
+
+  // 5. Per-frame handlers.
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b->started_ && b->isActiveAndEnabled()) b->Update();
+
+  // 6. Routines: timed waits, next-frame waits and conditions.
+  ResumeRoutines(false, false);
+
+  // 7. Late handlers (cameras follow what moved this frame).
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+
+  // 8. Render, with how far the clock is between two physics steps.
+  const float alpha = static_cast<float>(std::clamp(time_.fixedAccumulator / time_.fixedDeltaTime, 0.0, 1.0));
+  for (auto& s : services_) s->Render(alpha);
+
+  // 9. Routines waiting for the end of the frame.
+  ResumeRoutines(true, false);
+
+  // 10. Objects and components destroyed this frame go now.
+  FlushDestroyed();
+  CompactRoutines();
+
+  // 11. A scene load that is ready replaces the running scene.
+  scenes_->SwitchIfReady();
+
+  ++time_.frames;
+  // 12. Services finish the frame (the store hands its writes to its writer).
+  for (auto& s : services_) s->EndFrame();
+}
+
+void Engine::SetAppPaused(bool paused) {
+  appPaused_ = paused;
+  for (auto& s : services_) s->AppPaused(paused);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+}
+
+}  // namespace stuntline

@@ -1,0 +1,42 @@
+#pragma once
+// Project-wide data: layer names, the scene build list, the fixed step. Kept in
+// assets/project.json so that none of it is written into code.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stuntline {
+
+struct ProjectSettings {
+  static constexpr int kLayerCount = 32;
+
+  /// Layer names by number; unnamed layers are empty.
+  std::array<std::string, kLayerCount> layers;
+  /// Scene names in build order: index i is build index i.
+  std::vector<std::string> buildList;
+  float fixedDeltaTime = 0.02f;
+  int maxFixedStepsPerFrame = 8;
+  /// Root folder of the game's data files.
+  std::filesystem::path assetDir;
+
+  /// Layer number for a name, or nullopt.
+  std::optional<int> LayerFromName(std::string_view name) const;
+  /// Name of a layer, empty when unnamed or out of range.
+  std::string LayerName(int layer) const;
+  /// Build index of a scene name, or -1.
+  int BuildIndexOf(std::string_view scene) const;
+  /// Path of a scene file, assets/scenes/<name>.scene.json.
+  std::filesystem::path ScenePath(std::string_view scene) const;
+  /// Path of a prefab file, assets/prefabs/<name>.prefab.json.
+  std::filesystem::path PrefabPath(std::string_view prefab) const;
+
+  /// Built-in defaults: the standard layers and an empty build list.
+  static ProjectSettings Defaults(std::filesystem::path assetDir);
+  /// Read assetDir/project.json; on an error, log one line and return nullopt.
+  static std::optional<ProjectSettings> Load(const std::filesystem::path& assetDir);
+};
+
+}  // namespace stuntline

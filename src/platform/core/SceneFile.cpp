@@ -1,0 +1,701 @@
+#include "platform/core/SceneFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace stuntline {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxJsonDepth = 200;
+constexpr int kMaxPrefabNesting = 16;
+
+// A field value as written in a file, with the prefab level whose paths it uses
+// (-1: the scene's roots; L: the L-th prefab root above the object).
+struct FieldValue {
+  const FieldInfo* field = nullptr;
+  json value;
+  int scope = -1;
+};
+
+struct ComponentNode {
+  const ClassInfo* cls = nullptr;
+  bool enabled = true;
+  std::vector<FieldValue> fields;
+};
+
+struct SceneNode {
+  std::string name = "Object";
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 scale{1.0f};
+  std::vector<ComponentNode> components;
+  std::vector<SceneNode> children;
+  bool prefabRoot = false;
+  std::string origin;  // "file: path" for error messages
+};
+
+void ShiftScopes(SceneNode& node, int by) {
+  for (auto& c : node.components)
+    for (auto& f : c.fields)
+      if (f.scope >= 0) f.scope += by;
+  for (auto& child : node.children) ShiftScopes(child, by);
+}
+
+int CountNodes(const SceneNode& n) {
+  int count = 1;
+  for (const auto& c : n.children) count += CountNodes(c);
+  return count;
+}
+
+json ParseJson(std::string_view text) {
+  // Bounded nesting: a runaway file must not blow the stack when copied.
+  json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) { return depth <= kMaxJsonDepth; };
+  return json::parse(text.begin(), text.end(), limit, false);
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+Vec3 ReadVec3(const json& j, const char* what) {
+  if (!j.is_array() || j.size() != 3) throw std::runtime_error(std::string(what) + ": expected [x, y, z]");
+  return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+Quat ReadQuat(const json& j, const char* what) {
+  if (j.is_object() && j.contains("euler")) return EulerDegrees(ReadVec3(j["euler"], what));
+  if (!j.is_array() || j.size() != 4) throw std::runtime_error(std::string(what) + ": expected [x, y, z, w]");
+  Quat q = QuatFromXYZW(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>());
+  const float len = glm::length(q);
+  if (!(len > 1e-6f)) throw std::runtime_error(std::string(what) + ": zero rotation");
+  return q / len;
+}
+
+Color ReadColor(const json& j) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw std::runtime_error("expected #rrggbb or #rrggbbaa");
+    auto hex = [&](int at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+    return Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw std::runtime_error("expected [r, g, b] or [r, g, b, a]");
+  return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+json Write(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Write(Quat q) {
+  const Vec4 v = QuatToXYZW(q);
+  return json::array({v.x, v.y, v.z, v.w});
+}
+
+}  // namespace
+
+struct SceneData {
+  std::string file;
+  std::string name;
+  std::vector<SceneNode> roots;
+};
+
+struct PrefabData {
+  std::string name;
+  SceneNode root;
+};
+
+// ------------------------------------------------------------------ parsing
+
+struct SceneParser {
+  const Registry& registry;
+  const ProjectSettings& settings;
+  PrefabCache& prefabs;
+  std::string file;
+  int nesting = 0;
+
+  [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
+    throw std::runtime_error(file + ": " + (path.empty() ? std::string("(top)") : path) + ": " + what);
+  }
+
+  int ReadLayer(const json& j, const std::string& path) const {
+    if (j.is_number_integer()) {
+      const int n = j.get<int>();
+      if (n < 0 || n >= ProjectSettings::kLayerCount) Fail(path, "layer: out of range");
+      return n;
+    }
+    if (j.is_string())
+      if (auto n = settings.LayerFromName(j.get<std::string>())) return *n;
+    Fail(path, "layer: unknown layer " + j.dump());
+  }
+
+  // Prefab names met in field values are parsed now, off the main thread.
+  void CheckValue(const ValueOps& ops, const json& value, const std::string& where) {
+    if (ops.kind == FieldKind::Prefab && value.is_string()) {
+      std::string error;
+      if (!prefabs.Get(value.get<std::string>(), registry, settings, error)) Fail(where, error);
+    } else if (ops.kind == FieldKind::List && value.is_array()) {
+      for (const auto& e : value) CheckValue(*ops.element, e, where);
+    }
+  }
+
+  ComponentNode ParseComponent(const json& j, const std::string& path, int scope) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) Fail(path, "component without a \"type\"");
+    ComponentNode node;
+    const std::string type = j["type"].get<std::string>();
+    node.cls = registry.Find(type);
+    if (!node.cls) Fail(path, type + ": unknown class");
+    if (!node.cls->create) Fail(path, type + ": abstract class");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "type") continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) Fail(path, type + ".enabled: expected true or false");
+        node.enabled = it.value().get<bool>();
+        continue;
+      }
+      const FieldInfo* field = node.cls->FindField(it.key());
+      if (!field) Fail(path, type + "." + it.key() + ": unknown field");
+      CheckValue(*field->ops, it.value(), path + ": " + type + "." + it.key());
+      node.fields.push_back(FieldValue{field, it.value(), scope});
+    }
+    return node;
+  }
+
+  void ParseTransform(const json& j, SceneNode& node, const std::string& path) {
+    try {
+      if (j.contains("position")) node.position = ReadVec3(j["position"], "position");
+      if (j.contains("rotation")) node.rotation = ReadQuat(j["rotation"], "rotation");
+      if (j.contains("euler")) node.rotation = EulerDegrees(ReadVec3(j["euler"], "euler"));
+      if (j.contains("scale")) node.scale = ReadVec3(j["scale"], "scale");
+      if (j.contains("name")) node.name = j["name"].get<std::string>();
+      if (j.contains("tag")) node.tag = j["tag"].get<std::string>();
+      if (j.contains("active")) node.active = j["active"].get<bool>();
+    } catch (const json::exception& e) {
+      Fail(path, std::string("bad value: ") + e.what());
+    } catch (const std::runtime_error& e) {
+      Fail(path, e.what());
+    }
+    if (j.contains("layer")) node.layer = ReadLayer(j["layer"], path);
+  }
+
+  SceneNode* FindNode(SceneNode& root, std::string_view path) {
+    SceneNode* at = &root;
+    while (!path.empty() && path != ".") {
+      const auto slash = path.find('/');
+      const std::string_view step = path.substr(0, slash);
+      SceneNode* next = nullptr;
+      for (auto& c : at->children)
+        if (c.name == step) {
+          next = &c;
+          break;
+        }
+      if (!next) return nullptr;
+      at = next;
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at;
+  }
+
+  void ApplyOverride(SceneNode& root, const json& o, const std::string& path, int scope) {
+    if (!o.is_object()) Fail(path, "override: expected an object");
+    const std::string target = o.value("path", ".");
+    SceneNode* node = FindNode(root, target);
+    if (!node) Fail(path, "override: no object \"" + target + "\" in the prefab");
+    const std::string where = path + "/" + target;
+    if (o.contains("type")) {
+      const std::string type = o["type"].get<std::string>();
+      auto it = std::find_if(node->components.begin(), node->components.end(),
+                             [&](const ComponentNode& c) { return c.cls->name == type; });
+      if (it == node->components.end()) Fail(where, "override: no " + type + " component");
+      if (o.contains("enabled")) it->enabled = o["enabled"].get<bool>();
+      if (o.contains("field")) {
+        const std::string name = o["field"].get<std::string>();
+        const FieldInfo* field = it->cls->FindField(name);
+        if (!field) Fail(where, type + "." + name + ": unknown field");
+        if (!o.contains("value")) Fail(where, type + "." + name + ": override without a \"value\"");
+        CheckValue(*field->ops, o["value"], where + ": " + type + "." + name);
+        std::erase_if(it->fields, [&](const FieldValue& f) { return f.field == field; });
+        it->fields.push_back(FieldValue{field, o["value"], scope});
+      }
+      return;
+    }
+    ParseTransform(o, *node, where);
+  }
+
+  SceneNode ParseObject(const json& j, const std::string& parentPath, int scope) {
+    if (!j.is_object()) Fail(parentPath, "object: expected a JSON object");
+    SceneNode node;
+    if (j.contains("prefab")) {
+      const std::string prefab = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+      std::string error;
+      auto data = prefabs.Get(prefab, registry, settings, error);
+      if (!data) Fail(parentPath, error);
+      node = data->root;
+      node.origin = file;
+      // Paths inside the prefab's own fields are relative to this instance's root.
+      ShiftScopes(node, scope + 1);
+      const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+      ParseTransform(j, node, path);
+      const std::string finalPath = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        static const char* kKeys[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation",
+                                      "euler", "scale", "overrides", "children"};
+        if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
+          Fail(finalPath, "unknown key \"" + it.key() + "\"");
+      }
+      if (j.contains("overrides")) {
+        if (!j["overrides"].is_array()) Fail(finalPath, "overrides: expected a list");
+        for (const auto& o : j["overrides"]) ApplyOverride(node, o, finalPath, scope);
+      }
+      if (j.contains("children")) {
+        if (!j["children"].is_array()) Fail(finalPath, "children: expected a list");
+        for (const auto& c : j["children"]) node.children.push_back(ParseObject(c, finalPath, scope));
+      }
+      return node;
+    }
+    ParseTransform(j, node, parentPath.empty() ? node.name : parentPath + "/" + node.name);
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    node.origin = file;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                    "euler", "scale", "components", "children"};
+      if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
+        Fail(path, "unknown key \"" + it.key() + "\"");
+    }
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) Fail(path, "components: expected a list");
+      for (const auto& c : j["components"]) node.components.push_back(ParseComponent(c, path, scope));
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) Fail(path, "children: expected a list");
+      for (const auto& c : j["children"]) node.children.push_back(ParseObject(c, path, scope));
+    }
+    return node;
+  }
+
+  void CheckVersion(const json& j) {
+    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != 1)
+      Fail("", "expected \"version\": 1");
+  }
+};
+
+std::shared_ptr<const PrefabData> PrefabCache::Get(const std::string& name, const Registry& registry,
+                                                   const ProjectSettings& settings, std::string& error) {
+  std::lock_guard lock(mutex_);
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  const auto file = settings.PrefabPath(name);
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    error = "prefab \"" + name + "\": not a prefab name";
+    return nullptr;
+  }
+  if (std::find(loading_.begin(), loading_.end(), name) != loading_.end() ||
+      static_cast<int>(loading_.size()) >= kMaxPrefabNesting) {
+    error = file.string() + ": prefab \"" + name + "\" contains itself";
+    return nullptr;
+  }
+  std::string text;
+  if (!ReadFile(file, text)) {
+    error = file.string() + ": cannot read prefab \"" + name + "\"";
+    return nullptr;
+  }
+  loading_.push_back(name);
+  std::shared_ptr<PrefabData> data;
+  try {
+    const json j = ParseJson(text);
+    SceneParser parser{registry, settings, *this, file.string()};
+    if (j.is_discarded() || !j.is_object()) parser.Fail("", "not valid JSON");
+    parser.CheckVersion(j);
+    if (!j.contains("root")) parser.Fail("", "prefab without a \"root\" object");
+    data = std::make_shared<PrefabData>();
+    data->name = name;
+    data->root = parser.ParseObject(j["root"], "", 0);
+    data->root.prefabRoot = true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    data.reset();
+  }
+  loading_.pop_back();
+  if (data) cache_[name] = data;
+  return data;
+}
+
+void PrefabCache::Clear() {
+  std::lock_guard lock(mutex_);
+  cache_.clear();
+}
+
+std::shared_ptr<const SceneData> SceneFile::ParseText(std::string_view text, const std::string& label,
+                                                      const Registry& registry, const ProjectSettings& settings,
+                                                      PrefabCache& prefabs, std::string& error) {
+  try {
+    const json j = ParseJson(text);
+    SceneParser parser{registry, settings, prefabs, label};
+    if (j.is_discarded() || !j.is_object()) parser.Fail("", "not valid JSON");
+    parser.CheckVersion(j);
+    auto data = std::make_shared<SceneData>();
+    data->file = label;
+    data->name = j.value("name", std::string());
+    if (!j.contains("objects") || !j["objects"].is_array()) parser.Fail("", "expected an \"objects\" list");
+    for (const auto& o : j["objects"]) data->roots.push_back(parser.ParseObject(o, "", -1));
+    return data;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const SceneData> SceneFile::Parse(const std::filesystem::path& file, const Registry& registry,
+                                                  const ProjectSettings& settings, PrefabCache& prefabs,
+                                                  std::string& error) {
+  std::string text;
+  if (!ReadFile(file, text)) {
+    error = file.string() + ": cannot read the scene file";
+    return nullptr;
+  }
+  return ParseText(text, file.string(), registry, settings, prefabs, error);
+}
+
+int SceneFile::ObjectCount(const SceneData& scene) {
+  int n = 0;
+  for (const auto& r : scene.roots) n += CountNodes(r);
+  return n;
+}
+
+// ------------------------------------------------------------------ building
+
+namespace {
+
+struct Builder {
+  Engine& engine;
+  std::string file;
+  std::vector<Object*> sceneRoots;
+  struct Pending {
+    const ComponentNode* node;
+    Component* component;
+    std::vector<Object*> scopes;  // prefab roots above the object, outermost first
+    std::string path;
+  };
+  std::vector<Pending> pending;
+
+  [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
+    throw std::runtime_error(file + ": " + path + ": " + what);
+  }
+
+  Object& Create(const SceneNode& node, Object* parent, std::vector<Object*> scopes) {
+    Object& o = engine.CreateDormant(node.name, parent);
+    o.tag = node.tag;
+    o.layer = node.layer;
+    o.SetLocalPosition(node.position);
+    o.SetLocalRotation(node.rotation);
+    o.SetLocalScale(node.scale);
+    if (!node.active) o.SetActive(false);
+    if (node.prefabRoot) scopes.push_back(&o);
+    for (const auto& c : node.components) {
+      auto component = engine.registry().Create(*c.cls);
+      component->SetEnabled(c.enabled);
+      Component* raw = o.AddComponent(std::move(component));
+      pending.push_back(Pending{&c, raw, scopes, o.Path()});
+    }
+    for (const auto& child : node.children) Create(child, &o, scopes);
+    return o;
+  }
+
+  Object* Resolve(const std::string& path, const Pending& p, int scope) const {
+    if (scope < 0) {
+      const auto slash = path.find('/');
+      const std::string first = path.substr(0, slash);
+      for (Object* r : sceneRoots)
+        if (r->name == first) {
+          if (slash == std::string::npos) return r;
+          if (Object* hit = r->Find(std::string_view(path).substr(slash + 1))) return hit;
+        }
+      return nullptr;
+    }
+    if (scope >= static_cast<int>(p.scopes.size())) return nullptr;
+    Object* root = p.scopes[scope];
+    return path == "." || path.empty() ? root : root->Find(path);
+  }
+
+  void Read(const ValueOps& ops, void* addr, const json& v, const Pending& p, int scope, const std::string& where) {
+    switch (ops.kind) {
+      case FieldKind::Bool:
+        if (!v.is_boolean()) Fail(p.path, where + ": expected true or false");
+        *static_cast<bool*>(addr) = v.get<bool>();
+        break;
+      case FieldKind::Int:
+        if (!v.is_number_integer()) Fail(p.path, where + ": expected a whole number");
+        *static_cast<int*>(addr) = v.get<int>();
+        break;
+      case FieldKind::Float:
+        if (!v.is_number()) Fail(p.path, where + ": expected a number");
+        *static_cast<float*>(addr) = v.get<float>();
+        break;
+      case FieldKind::String:
+        if (!v.is_string()) Fail(p.path, where + ": expected a string");
+        *static_cast<std::string*>(addr) = v.get<std::string>();
+        break;
+      case FieldKind::Vec2:
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+          Fail(p.path, where + ": expected [x, y]");
+        *static_cast<Vec2*>(addr) = Vec2(v[0].get<float>(), v[1].get<float>());
+        break;
+      case FieldKind::Vec3:
+        *static_cast<Vec3*>(addr) = ReadVec3(v, "expected [x, y, z]");
+        break;
+      case FieldKind::Quat:
+        *static_cast<Quat*>(addr) = ReadQuat(v, "expected [x, y, z, w]");
+        break;
+      case FieldKind::Color:
+        *static_cast<Color*>(addr) = ReadColor(v);
+        break;
+      case FieldKind::ObjectRef:
+      case FieldKind::ComponentRef: {
+        if (v.is_null()) {
+          ops.setRef(addr, nullptr, nullptr);
+          break;
+        }
+        std::string path;
+        if (v.is_string()) path = v.get<std::string>();
+        else if (v.is_object() && v.contains("object")) path = v["object"].get<std::string>();
+        else Fail(p.path, where + ": expected an object path");
+        Object* target = Resolve(path, p, scope);
+        if (!target) Fail(p.path, where + ": no object \"" + path + "\"");
+        if (ops.kind == FieldKind::ObjectRef) {
+          ops.setRef(addr, target, nullptr);
+          break;
+        }
+        Component* hit = nullptr;
+        for (const auto& c : target->components())
+          if (ops.accepts(c.get())) {
+            hit = c.get();
+            break;
+          }
+        if (!hit) Fail(p.path, where + ": \"" + path + "\" has no " + engine.registry().NameOf(ops.refType));
+        ops.setRef(addr, nullptr, hit);
+        break;
+      }
+      case FieldKind::Asset: {
+        if (!v.is_string()) Fail(p.path, where + ": expected an asset path");
+        *ops.assetPath(addr) = v.get<std::string>();
+        std::string error;
+        auto asset = engine.LoadAsset(ops.assetType, v.get<std::string>(), error);
+        if (!error.empty()) Fail(p.path, where + ": " + error);
+        ops.setAsset(addr, std::move(asset));
+        break;
+      }
+      case FieldKind::Prefab: {
+        auto& ref = *static_cast<PrefabRef*>(addr);
+        if (v.is_null()) {
+          ref = PrefabRef{};
+          break;
+        }
+        if (!v.is_string()) Fail(p.path, where + ": expected a prefab name");
+        std::string error;
+        ref.name = v.get<std::string>();
+        ref.data = engine.LoadPrefab(ref.name, error);
+        if (!ref.data) Fail(p.path, where + ": " + error);
+        break;
+      }
+      case FieldKind::Event: {
+        auto& event = *static_cast<Event*>(addr);
+        event.calls.clear();
+        if (!v.is_array()) Fail(p.path, where + ": expected a list of calls");
+        for (const auto& call : v) {
+          if (!call.is_object() || !call.contains("target") || !call.contains("call"))
+            Fail(p.path, where + ": a call needs \"target\" and \"call\"");
+          const std::string targetPath = call["target"].get<std::string>();
+          const std::string op = call["call"].get<std::string>();
+          Object* target = Resolve(targetPath, p, scope);
+          if (!target) Fail(p.path, where + ": no object \"" + targetPath + "\"");
+          const std::string type = call.value("type", std::string());
+          EventCall bound;
+          for (const auto& c : target->components()) {
+            const ClassInfo* cls = c->classInfo();
+            if (!cls || (!type.empty() && cls->name != type)) continue;
+            if (const OperationInfo* info = cls->FindOperation(op)) {
+              bound.target = Ref<Component>(c.get());
+              bound.operation = info;
+              break;
+            }
+          }
+          if (!bound.operation)
+            Fail(p.path, where + ": \"" + targetPath + "\" has no operation " + (type.empty() ? "" : type + ".") + op);
+          const json arg = call.value("arg", json());
+          auto bad = [&] { Fail(p.path, where + ": " + op + ": wrong argument " + arg.dump()); };
+          switch (bound.operation->argument) {
+            case ArgKind::None: if (!arg.is_null()) bad(); break;
+            case ArgKind::Int: if (!arg.is_number_integer()) bad(); bound.argument = arg.get<int>(); break;
+            case ArgKind::Float: if (!arg.is_number()) bad(); bound.argument = arg.get<float>(); break;
+            case ArgKind::String: if (!arg.is_string()) bad(); bound.argument = arg.get<std::string>(); break;
+            case ArgKind::Bool: if (!arg.is_boolean()) bad(); bound.argument = arg.get<bool>(); break;
+            case ArgKind::Object: {
+              if (arg.is_null()) {
+                bound.argument = Ref<Object>();
+                break;
+              }
+              if (!arg.is_string()) bad();
+              Object* o = Resolve(arg.get<std::string>(), p, scope);
+              if (!o) Fail(p.path, where + ": no object \"" + arg.get<std::string>() + "\"");
+              bound.argument = Ref<Object>(o);
+              break;
+            }
+          }
+          event.calls.push_back(std::move(bound));
+        }
+        break;
+      }
+      case FieldKind::List: {
+        if (!v.is_array()) Fail(p.path, where + ": expected a list");
+        ops.resize(addr, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+          Read(*ops.element, ops.at(addr, i), v[i], p, scope, where + "[" + std::to_string(i) + "]");
+        break;
+      }
+    }
+  }
+
+  void SetFields() {
+    for (const Pending& p : pending)
+      for (const FieldValue& f : p.node->fields) {
+        const std::string where = p.node->cls->name + "." + f.field->name;
+        try {
+          Read(*f.field->ops, f.field->address(*p.component), f.value, p, f.scope, where);
+        } catch (const json::exception& e) {
+          Fail(p.path, where + ": bad value: " + e.what());
+        } catch (const std::invalid_argument& e) {
+          Fail(p.path, where + ": bad value");
+        } catch (const std::runtime_error& e) {
+          const std::string msg = e.what();
+          if (msg.rfind(file, 0) == 0) throw;
+          Fail(p.path, where + ": " + msg);
+        }
+      }
+  }
+};
+
+}  // namespace
+
+bool SceneFile::Build(const SceneData& scene, Engine& engine, std::vector<Object*>& roots, std::string& error) {
+  Builder b{engine, scene.file, {}, {}};
+  try {
+    for (const auto& r : scene.roots) b.sceneRoots.push_back(&b.Create(r, nullptr, {}));
+    b.SetFields();
+  } catch (const std::exception& e) {
+    error = e.what();
+    for (Object* r : b.sceneRoots) engine.DiscardDormant(*r);
+    return false;
+  }
+  roots = std::move(b.sceneRoots);
+  return true;
+}
+
+Object* SceneFile::BuildPrefab(const PrefabData& prefab, Engine& engine, Object* parent, std::string& error) {
+  Builder b{engine, engine.settings().PrefabPath(prefab.name).string(), {}, {}};
+  Object* root = nullptr;
+  try {
+    root = &b.Create(prefab.root, parent, {});
+    b.SetFields();
+  } catch (const std::exception& e) {
+    error = e.what();
+    if (root) engine.DiscardDormant(*root);
+    return nullptr;
+  }
+  return root;
+}
+
+// ------------------------------------------------------------------ dumping
+
+namespace {
+
+json DumpValue(const ValueOps& ops, void* addr) {
+  switch (ops.kind) {
+    case FieldKind::Bool: return *static_cast<bool*>(addr);
+    case FieldKind::Int: return *static_cast<int*>(addr);
+    case FieldKind::Float: return *static_cast<float*>(addr);
+    case FieldKind::String: return *static_cast<std::string*>(addr);
+    case FieldKind::Vec2: {
+      const Vec2 v = *static_cast<Vec2*>(addr);
+      return json::array({v.x, v.y});
+    }
+    case FieldKind::Vec3: return Write(*static_cast<Vec3*>(addr));
+    case FieldKind::Quat: return Write(*static_cast<Quat*>(addr));
+    case FieldKind::Color: {
+      const Color c = *static_cast<Color*>(addr);
+      return json::array({c.r, c.g, c.b, c.a});
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+      Object* o = ops.refObject(addr);
+      return o ? json(o->Path()) : json();
+    }
+    case FieldKind::Asset: return *ops.assetPath(addr);
+    case FieldKind::Prefab: return static_cast<PrefabRef*>(addr)->name;
+    case FieldKind::Event: {
+      json calls = json::array();
+      for (const EventCall& call : static_cast<Event*>(addr)->calls) {
+        json c;
+        Component* t = call.target.Get();
+        c["target"] = t ? json(t->object().Path()) : json();
+        c["type"] = t ? json(t->className()) : json();
+        c["call"] = call.operation ? call.operation->name : "";
+        std::visit(
+            [&](const auto& a) {
+              using A = std::decay_t<decltype(a)>;
+              if constexpr (std::is_same_v<A, Ref<Object>>) c["arg"] = a ? json(a->Path()) : json();
+              else if constexpr (!std::is_same_v<A, std::monostate>) c["arg"] = a;
+            },
+            call.argument);
+        calls.push_back(std::move(c));
+      }
+      return calls;
+    }
+    case FieldKind::List: {
+      json list = json::array();
+      for (std::size_t i = 0, n = ops.size(addr); i < n; ++i) list.push_back(DumpValue(*ops.element, ops.at(addr, i)));
+      return list;
+    }
+  }
+  return json();
+}
+
+}  // namespace
+
+json SceneFile::DumpComponent(const Component& component) {
+  json c;
+  c["type"] = component.className();
+  c["enabled"] = component.enabled();
+  if (const ClassInfo* info = component.classInfo())
+    for (const FieldInfo& f : info->fields) c[f.name] = DumpValue(*f.ops, f.address(const_cast<Component&>(component)));
+  return c;
+}
+
+json SceneFile::DumpObject(const Object& object) {
+  json o;
+  o["path"] = object.Path();
+  o["name"] = object.name;
+  o["tag"] = object.tag;
+  o["layer"] = object.layer;
+  o["activeSelf"] = object.activeSelf();
+  o["activeInHierarchy"] = object.activeInHierarchy();
+  o["position"] = Write(object.position());
+  o["rotation"] = Write(object.rotation());
+  json components = json::array();
+  for (const auto& c : object.components()) components.push_back(DumpComponent(*c));
+  o["components"] = std::move(components);
+  return o;
+}
+
+}  // namespace stuntline
