@@ -47,6 +47,12 @@ Mat4 Object::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
+Mat4 Object::renderLocalToWorld() const {
+  if (hasRenderPose_) return TRS(renderPosition_, renderRotation_, lossyScale());
+  const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->renderLocalToWorld() * local : local;
+}
+
 Vec3 Object::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {

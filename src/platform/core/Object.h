@@ -74,6 +74,15 @@ class Object {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+  /// Pose to draw this frame when it differs from the stepped pose (physics interpolation).
+  void SetRenderPose(Vec3 worldPosition, Quat worldRotation) {
+    hasRenderPose_ = true;
+    renderPosition_ = worldPosition;
+    renderRotation_ = worldRotation;
+  }
+  void ClearRenderPose() { hasRenderPose_ = false; }
+  /// Object-to-world matrix as drawn: localToWorld with interpolated poses where set.
+  Mat4 renderLocalToWorld() const;
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 up() const { return rotation() * kUp; }
   Vec3 right() const { return rotation() * kRight; }
@@ -137,6 +146,9 @@ class Object {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  Vec3 renderPosition_{0.0f};
+  Quat renderRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool hasRenderPose_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set by the engine once the object is live
   bool destroyPending_ = false;
