@@ -174,13 +174,18 @@ struct SceneParser {
     return node;
   }
 
-  void ParseTransform(const json& j, SceneNode& node, const std::string& path) {
+  // Reads the object's own keys; parentPath names it in errors once its name is known.
+  void ParseTransform(const json& j, SceneNode& node, const std::string& parentPath) {
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) Fail(parentPath, "name: expected a string");
+      node.name = j["name"].get<std::string>();
+    }
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     try {
       if (j.contains("position")) node.position = ReadVec3(j["position"], "position");
       if (j.contains("rotation")) node.rotation = ReadQuat(j["rotation"], "rotation");
       if (j.contains("euler")) node.rotation = EulerDegrees(ReadVec3(j["euler"], "euler"));
       if (j.contains("scale")) node.scale = ReadVec3(j["scale"], "scale");
-      if (j.contains("name")) node.name = j["name"].get<std::string>();
       if (j.contains("tag")) node.tag = j["tag"].get<std::string>();
       if (j.contains("active")) node.active = j["active"].get<bool>();
     } catch (const json::exception& e) {
@@ -232,7 +237,8 @@ struct SceneParser {
       }
       return;
     }
-    ParseTransform(o, *node, where);
+    const auto slash = where.rfind('/');
+    ParseTransform(o, *node, slash == std::string::npos ? std::string() : where.substr(0, slash));
   }
 
   SceneNode ParseObject(const json& j, const std::string& parentPath, int scope) {
@@ -247,8 +253,7 @@ struct SceneParser {
       node.origin = file;
       // Paths inside the prefab's own fields are relative to this instance's root.
       ShiftScopes(node, scope + 1);
-      const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
-      ParseTransform(j, node, path);
+      ParseTransform(j, node, parentPath);
       const std::string finalPath = parentPath.empty() ? node.name : parentPath + "/" + node.name;
       for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* kKeys[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation",
@@ -266,7 +271,7 @@ struct SceneParser {
       }
       return node;
     }
-    ParseTransform(j, node, parentPath.empty() ? node.name : parentPath + "/" + node.name);
+    ParseTransform(j, node, parentPath);
     const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     node.origin = file;
     for (auto it = j.begin(); it != j.end(); ++it) {

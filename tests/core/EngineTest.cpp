@@ -1,0 +1,265 @@
+// Handler order, activation, destruction, persistence and look-ups over the
+// fixture scene First (Manager, Track/{Start, Hidden, Off}, Linker, FrontWheel/Rim).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestClasses.h"
+#include "platform/core/SceneManager.h"
+
+namespace stuntline::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = MakeEngine();
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("First"));
+  }
+  Object& Get(std::string_view path) {
+    Object* o = nullptr;
+    for (Object* root : engine->RootObjects(false))
+      if (path == root->name) o = root;
+      else if (path.rfind(root->name + "/", 0) == 0) o = root->Find(path.substr(root->name.size() + 1));
+    if (!o)
+      for (Object* root : engine->RootObjects(true))
+        if (path == root->name) o = root;
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(EngineTest, CreationRunsForTheWholeSceneBeforeAnySetUp) {
+  EXPECT_EQ(LogOf("manager"), (Strings{"Awake", "OnEnable"}));
+  EXPECT_EQ(LogOf("off"), (Strings{"Awake"}));  // disabled: created, not enabled
+  EXPECT_TRUE(LogOf("hidden").empty());          // inactive: nothing until activated
+  engine->Frame(0.02);
+  EXPECT_EQ(LogOf("manager"), (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+  EXPECT_EQ(LogOf("front rim"), (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+  EXPECT_EQ(LogOf("off"), (Strings{"Awake"}));
+
+  const auto& log = Log();
+  auto lastAwake = std::find_if(log.rbegin(), log.rend(), [](auto& e) { return e.ends_with(":Awake"); });
+  auto firstStart = std::find_if(log.begin(), log.end(), [](auto& e) { return e.ends_with(":Start"); });
+  EXPECT_LT(std::distance(log.begin(), lastAwake.base()), std::distance(log.begin(), firstStart) + 1);
+
+  // Within one phase, behaviours run in scene order.
+  Strings updates;
+  for (const auto& e : log)
+    if (e.ends_with(":Update")) updates.push_back(e);
+  EXPECT_EQ(updates, (Strings{"manager:Update", "start:Update", "front rim:Update"}));
+}
+
+TEST_F(EngineTest, ActivationRules) {
+  engine->Frame(0.02);
+  Log().clear();
+  Object& hidden = Get("Track/Hidden");
+  hidden.SetActive(true);
+  EXPECT_EQ(LogOf("hidden"), (Strings{"Awake", "OnEnable"}));
+  engine->Frame(0.02);
+  EXPECT_EQ(LogOf("hidden"), (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+
+  // Deactivating a parent silences the children, whose own flags stay set.
+  Log().clear();
+  Object& track = Get("Track");
+  track.SetActive(false);
+  EXPECT_TRUE(hidden.activeSelf());
+  EXPECT_FALSE(hidden.activeInHierarchy());
+  EXPECT_EQ(LogOf("start"), (Strings{"OnDisable"}));
+  engine->Frame(0.02);
+  EXPECT_EQ(LogOf("start"), (Strings{"OnDisable"}));
+  EXPECT_EQ(LogOf("hidden"), (Strings{"OnDisable"}));
+
+  // Re-activation enables again; creation and set-up do not repeat.
+  Log().clear();
+  track.SetActive(true);
+  engine->Frame(0.02);
+  EXPECT_EQ(LogOf("start"), (Strings{"OnEnable", "FixedUpdate", "Update", "LateUpdate"}));
+
+  // A disabled behaviour gets no frame handlers; enabling it runs its set-up first.
+  Log().clear();
+  auto* off = Get("Track/Off").GetComponent<Recorder>();
+  engine->Frame(0.02);
+  EXPECT_TRUE(LogOf("off").empty());
+  off->SetEnabled(true);
+  engine->Frame(0.02);
+  EXPECT_EQ(LogOf("off"), (Strings{"OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  engine->Frame(0.02);
+  Object& track = Get("Track");
+  auto* linker = Get("Linker").GetComponent<Linker>();
+  ASSERT_TRUE(linker->target);
+  Ref<Object> trackRef(&track);
+  Log().clear();
+
+  engine->Destroy(track);
+  EXPECT_TRUE(trackRef);  // still there for the rest of this frame
+  EXPECT_TRUE(LogOf("start").empty());
+  engine->Frame(0.02);
+
+  EXPECT_TRUE(trackRef.IsMissing());
+  EXPECT_EQ(trackRef.Get(), nullptr);
+  EXPECT_TRUE(linker->target.IsMissing());  // the reference reads as missing, never dangles
+  EXPECT_EQ(engine->Find("Track/Start"), nullptr);
+  // It lived out the frame in which it was destroyed.
+  EXPECT_EQ(LogOf("start"), (Strings{"FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy"}));
+  EXPECT_TRUE(LogOf("hidden").empty());  // never created, so never destroyed
+  EXPECT_EQ(LogOf("off"), (Strings{"OnDestroy"}));
+
+  // Destroying one component leaves its object.
+  Object& manager = Get("Manager");
+  engine->Destroy(*manager.GetComponent<Recorder>());
+  engine->Frame(0.02);
+  EXPECT_EQ(manager.GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(engine->Find("Manager"), nullptr);
+}
+
+TEST_F(EngineTest, PersistentObjectsSurviveLoadsByNameAndIndex) {
+  engine->Frame(0.02);
+  Object& manager = Get("Manager");
+  engine->DontDestroyOnLoad(manager);
+  Ref<Object> managerRef(&manager), trackRef(&Get("Track"));
+
+  auto op = engine->scenes().LoadSceneAsync("Second");
+  EXPECT_EQ(engine->scenes().ActiveSceneName(), "First");  // returns at once
+  EXPECT_FALSE(op->isDone());
+  engine->Frame(0.02);
+  EXPECT_EQ(engine->scenes().ActiveSceneName(), "Second");
+  EXPECT_EQ(engine->scenes().ActiveSceneBuildIndex(), 1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_TRUE(managerRef);
+  EXPECT_TRUE(trackRef.IsMissing());
+  EXPECT_NE(engine->Find("Only"), nullptr);
+  EXPECT_EQ(engine->RootObjects(true).size(), 1u);
+
+  engine->scenes().LoadSceneAsync(0);
+  engine->Frame(0.02);
+  EXPECT_EQ(engine->scenes().ActiveSceneName(), "First");
+  engine->scenes().LoadSceneAsync("Lab");  // outside the build list
+  engine->Frame(0.02);
+  EXPECT_EQ(engine->scenes().ActiveSceneName(), "Lab");
+  EXPECT_EQ(engine->scenes().ActiveSceneBuildIndex(), -1);
+  // Set-up ran once for the persistent manager and once for the copy that came
+  // with the second load of First; that copy went with its scene.
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "manager:Start"), 2);
+  EXPECT_TRUE(managerRef);
+  EXPECT_EQ(engine->FindObjectsOfType<Recorder>().size(), 2u);  // manager + lab
+}
+
+TEST_F(EngineTest, FailedLoadKeepsTheRunningScene) {
+  const auto before = engine->objects().size();
+  auto op = engine->scenes().LoadSceneAsync("NoSuchScene");
+  engine->Frame(0.02);
+  EXPECT_TRUE(op->failed());
+  EXPECT_EQ(engine->scenes().ActiveSceneName(), "First");
+  EXPECT_EQ(engine->objects().size(), before);
+  EXPECT_TRUE(engine->scenes().LoadSceneAsync(7)->failed());
+}
+
+TEST_F(EngineTest, LookUps) {
+  EXPECT_EQ(engine->FindWithTag("Wheel"), &Get("FrontWheel"));
+  EXPECT_EQ(engine->FindWithTag("GameController"), &Get("Manager"));
+  EXPECT_EQ(engine->Find("Track/Start"), &Get("Track/Start"));
+  EXPECT_EQ(engine->Find("Hidden"), nullptr);  // inactive objects are not found
+  EXPECT_EQ(Get("Track").ChildByIndexPath("0"), &Get("Track/Start"));
+  EXPECT_EQ(Get("Track").ChildByIndexPath("2"), &Get("Track/Off"));
+  EXPECT_EQ(Get("Track").ChildByIndexPath("3"), nullptr);
+  EXPECT_EQ(Get("Track").ChildByIndexPath("0/0"), nullptr);
+  EXPECT_EQ(Get("FrontWheel").ChildByIndexPath("0"), &Get("FrontWheel/Rim"));
+  EXPECT_EQ(Get("Track").GetComponentInChildren<Recorder>()->label, "start");
+  EXPECT_EQ(Get("Track").GetComponentsInChildren<Recorder>().size(), 2u);
+  EXPECT_EQ(Get("Track").GetComponentsInChildren<Recorder>(true).size(), 3u);
+  EXPECT_EQ(Get("FrontWheel/Rim").GetComponentInParent<Linker>(), Get("FrontWheel").GetComponent<Linker>());
+  EXPECT_EQ(engine->FindObjectOfType<Linker>(), Get("Linker").GetComponent<Linker>());
+  EXPECT_EQ(Get("Linker").layer, 8);
+  EXPECT_EQ(Get("Track/Start").Path(), "Track/Start");
+}
+
+TEST_F(EngineTest, TransformsAndReparenting) {
+  Object& start = Get("Track/Start");
+  EXPECT_EQ(start.position(), Vec3(11, 2, 0));
+  Object& track = Get("Track");
+  track.SetLocalRotation(AngleAxisDegrees(90, kUp));
+  const Vec3 world = start.position();
+  EXPECT_NEAR(world.x, 10, 1e-5);
+  EXPECT_NEAR(world.z, -1, 1e-5);
+
+  start.SetParent(nullptr, true);  // keeps the world pose
+  EXPECT_NEAR(glm::distance(start.position(), world), 0, 1e-5);
+  start.SetParent(&track, false);  // keeps the local values
+  EXPECT_NEAR(glm::distance(start.localPosition(), world), 0, 1e-5);
+  EXPECT_EQ(track.GetChild(track.childCount() - 1), &start);
+}
+
+TEST_F(EngineTest, ClonesCopyFieldsAndRemapReferencesInsideTheTree) {
+  Object& wheel = Get("FrontWheel");
+  auto* original = wheel.GetComponent<Linker>();
+  Object& copy = engine->Instantiate(wheel, Vec3(20, 0, 0), Quat(1, 0, 0, 0));
+  auto* cloned = copy.GetComponent<Linker>();
+  ASSERT_NE(cloned, nullptr);
+  Object* copyRim = copy.Find("Rim");
+  ASSERT_NE(copyRim, nullptr);
+  EXPECT_EQ(cloned->target.Get(), copyRim);  // inside the tree: the copy
+  EXPECT_EQ(cloned->recorder.Get(), copyRim->GetComponent<Recorder>());
+  EXPECT_EQ(original->target.Get(), wheel.Find("Rim"));
+  EXPECT_EQ(copyRim->GetComponent<Recorder>()->label, "front rim");
+  EXPECT_EQ(copy.tag, "Wheel");
+  EXPECT_EQ(copy.position(), Vec3(20, 0, 0));
+
+  // References outside the cloned tree keep their target; events too.
+  Object& linkerObject = Get("Linker");
+  auto* linker = linkerObject.GetComponent<Linker>();
+  Object& linkerCopy = engine->Instantiate(linkerObject);
+  auto* linkerClone = linkerCopy.GetComponent<Linker>();
+  EXPECT_EQ(linkerClone->target.Get(), &Get("Track/Start"));
+  EXPECT_FLOAT_EQ(linkerClone->speed, 2.5f);
+  EXPECT_EQ(linkerClone->count, 3);
+  EXPECT_EQ(linkerClone->title, "Linker");
+  EXPECT_EQ(linkerClone->offset, Vec3(1, 2, 3));
+  EXPECT_EQ(linkerClone->tint, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(linkerClone->targets.size(), 2u);
+  linkerClone->onFire.Invoke();
+  auto* manager = Get("Manager").GetComponent<Recorder>();
+  EXPECT_EQ(manager->notes, Strings{"fired"});
+  EXPECT_EQ(manager->bumps, 7);
+  linker->onFire.Invoke();
+  EXPECT_EQ(manager->bumps, 14);
+
+  // The copy runs its own creation handlers.
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "front rim:Awake"), 2);
+}
+
+TEST_F(EngineTest, FixedStepsFollowScaledTimeWithABoundedCatchUp) {
+  engine->Frame(0.0);
+  const auto steps = [&] { return engine->time().fixedSteps; };
+  const auto s0 = steps();
+  for (int i = 0; i < 10; ++i) engine->Frame(0.05);  // 0.5 s: 25 steps of 0.02
+  EXPECT_EQ(steps() - s0, 25);
+  engine->time().timeScale = 0;
+  for (int i = 0; i < 10; ++i) engine->Frame(0.05);
+  EXPECT_EQ(steps() - s0, 25);
+  engine->time().timeScale = 0.5f;
+  for (int i = 0; i < 8; ++i) engine->Frame(0.05);  // 0.2 s of game time: 10 steps
+  EXPECT_EQ(steps() - s0, 35);
+  engine->time().timeScale = 1;
+  engine->Frame(2.0);  // a stall: at most the bound
+  EXPECT_EQ(steps() - s0, 35 + engine->time().maxFixedStepsPerFrame);
+}
+
+TEST_F(EngineTest, PauseAndResumeReachEnabledBehaviours) {
+  engine->Frame(0.02);
+  Log().clear();
+  engine->SetAppPaused(true);
+  engine->SetAppPaused(false);
+  EXPECT_EQ(LogOf("manager"), (Strings{"Pause", "Resume"}));
+  EXPECT_TRUE(LogOf("off").empty());
+}
+
+}  // namespace
+}  // namespace stuntline::test

@@ -1,0 +1,102 @@
+// Scene files: every field kind read from the fixture, and one clear error for
+// each kind of broken file, with nothing left behind.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "TestClasses.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneManager.h"
+
+namespace stuntline::test {
+namespace {
+
+TEST(SceneFileTest, FieldsOfEveryKindAreRead) {
+  auto engine = MakeEngine();
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("First"));
+  auto* linker = engine->Find("Linker")->GetComponent<Linker>();
+  EXPECT_EQ(linker->target.Get(), engine->Find("Track/Start"));
+  EXPECT_EQ(linker->recorder.Get(), engine->Find("Manager")->GetComponent<Recorder>());
+  EXPECT_FLOAT_EQ(linker->speed, 2.5f);
+  EXPECT_EQ(linker->count, 3);
+  EXPECT_EQ(linker->offset, Vec3(1, 2, 3));
+  EXPECT_EQ(linker->tint, (Color{1, 0, 0, 1}));
+  ASSERT_EQ(linker->targets.size(), 2u);
+  EXPECT_EQ(linker->targets[1].Get(), engine->Find("Track/Start"));
+  ASSERT_EQ(linker->onFire.calls.size(), 2u);
+  // Prefab: its own references are relative to the instance; overrides apply.
+  Object* wheel = engine->Find("FrontWheel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(wheel->position(), Vec3(3, 0, 0));
+  EXPECT_EQ(wheel->GetComponent<Linker>()->target.Get(), wheel->Find("Rim"));
+  EXPECT_EQ(wheel->Find("Rim")->GetComponent<Recorder>()->label, "front rim");
+  EXPECT_FALSE(engine->Find("Track/Off")->GetComponent<Recorder>()->enabled());
+}
+
+struct BrokenCase {
+  const char* name;
+  const char* text;
+  std::vector<const char*> mustName;  // pieces the one error line must hold
+};
+
+class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, FailsWithOneClearErrorAndLeavesNothing) {
+  auto engine = MakeEngine();
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Second"));
+  const auto before = engine->objects().size();
+  std::string error;
+  auto data = SceneFile::ParseText(GetParam().text, "broken.scene.json", engine->registry(), engine->settings(),
+                                   engine->prefabs(), error);
+  std::vector<Object*> roots;
+  if (data) EXPECT_FALSE(SceneFile::Build(*data, *engine, roots, error));
+  EXPECT_FALSE(error.empty());
+  for (const char* piece : GetParam().mustName) EXPECT_NE(error.find(piece), std::string::npos) << error;
+  EXPECT_EQ(engine->objects().size(), before);
+  EXPECT_TRUE(roots.empty());
+}
+
+#define OBJ(body) R"({"version": 1, "objects": [{"name": "A", "children": [{"name": "B", )" body "}]}]}"
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{"NotJson", "{\"version\": 1, \"objects\": [", {"broken.scene.json", "not valid JSON"}},
+        BrokenCase{"NoVersion", R"({"objects": []})", {"broken.scene.json", "version"}},
+        BrokenCase{"UnknownClass", OBJ(R"("components": [{"type": "Nope"}])"), {"broken.scene.json", "A/B", "Nope"}},
+        BrokenCase{"UnknownField", OBJ(R"("components": [{"type": "Linker", "sped": 1}])"),
+                   {"A/B", "Linker.sped", "unknown field"}},
+        BrokenCase{"DanglingReference", OBJ(R"("components": [{"type": "Linker", "target": "A/Nowhere"}])"),
+                   {"A/B", "Linker.target", "A/Nowhere"}},
+        BrokenCase{"ReferenceOfTheWrongClass", OBJ(R"("components": [{"type": "Linker", "recorder": "A"}])"),
+                   {"A/B", "Linker.recorder", "Recorder"}},
+        BrokenCase{"WrongValueType", OBJ(R"("components": [{"type": "Linker", "count": "three"}])"),
+                   {"A/B", "Linker.count", "whole number"}},
+        BrokenCase{"UnknownOperation",
+                   OBJ(R"("components": [{"type": "Recorder"}, {"type": "Linker", "onFire": [{"target": "A/B", "call": "Fly"}]}])"),
+                   {"A/B", "Linker.onFire", "Fly"}},
+        BrokenCase{"WrongArgument",
+                   OBJ(R"("components": [{"type": "Recorder"}, {"type": "Linker", "onFire": [{"target": "A/B", "call": "Bump", "arg": "x"}]}])"),
+                   {"A/B", "Linker.onFire", "Bump"}},
+        BrokenCase{"UnknownLayer", OBJ(R"("layer": "Skyway")"), {"A/B", "Skyway"}},
+        BrokenCase{"UnknownKey", OBJ(R"("colour": 3)"), {"A/B", "colour"}},
+        BrokenCase{"MissingPrefab", R"({"version": 1, "objects": [{"prefab": "Ghost"}]})", {"Ghost"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+#undef OBJ
+
+TEST(SceneFileTest, DumpWritesFieldsAndReferencesAsPaths) {
+  auto engine = MakeEngine();
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("First"));
+  const auto j = SceneFile::DumpObject(*engine->Find("Linker"));
+  EXPECT_EQ(j["path"], "Linker");
+  EXPECT_EQ(j["layer"], 8);
+  const auto& c = j["components"][0];
+  EXPECT_EQ(c["type"], "Linker");
+  EXPECT_EQ(c["enabled"], true);
+  EXPECT_EQ(c["target"], "Track/Start");
+  EXPECT_EQ(c["recorder"], "Manager");
+  EXPECT_EQ(c["onFire"][1]["call"], "Bump");
+  EXPECT_EQ(c["onFire"][1]["arg"], 7);
+}
+
+}  // namespace
+}  // namespace stuntline::test
