@@ -1,0 +1,146 @@
+// The game executable as a script sees it: options, preferences set on the
+// command line, the report, the dump, and the input timeline's checks.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("stuntline-runner-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Result Run(const std::vector<std::string>& args) {
+    std::string cmd = Quote(STUNTLINE_BINARY) + " --headless --assets " + Quote(STUNTLINE_ASSET_DIR) +
+                      " --data-dir " + Quote((dir / "data").string());
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+  }
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+  fs::path dir;
+};
+
+TEST_F(RunnerTest, ReportHoldsTheRunAndThePreferencesSetOnTheCommandLine) {
+  const auto report = dir / "report.json";
+  const auto r = Run({"--frames", "30", "--frame-dt", "0.02", "--set", "Coin=42", "--set", "BestAirTime=4.5",
+                      "--set", "CONTROL=TILT", "--set", "Label=7:str", "--set", "Gain=3:float", "--set",
+                      "Neg=-12", "--report", report.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const json j = Read(report);
+  EXPECT_EQ(j["scene"], "Placeholder");
+  EXPECT_EQ(j["frames"], 30);
+  EXPECT_NEAR(j["time"].get<double>(), 0.6, 1e-9);
+  EXPECT_NEAR(j["unscaledTime"].get<double>(), 0.6, 1e-9);
+  EXPECT_EQ(j["timeScale"], 1.0);
+  const json& prefs = j["prefs"];
+  EXPECT_EQ(prefs["Coin"], (json{{"type", "int"}, {"value", 42}}));
+  EXPECT_EQ(prefs["BestAirTime"], (json{{"type", "float"}, {"value", 4.5}}));
+  EXPECT_EQ(prefs["CONTROL"], (json{{"type", "string"}, {"value", "TILT"}}));
+  EXPECT_EQ(prefs["Label"], (json{{"type", "string"}, {"value", "7"}}));
+  EXPECT_EQ(prefs["Gain"], (json{{"type", "float"}, {"value", 3.0}}));
+  EXPECT_EQ(prefs["Neg"], (json{{"type", "int"}, {"value", -12}}));
+
+  // The store keeps them: a second run without --set reports the same values.
+  const auto again = dir / "again.json";
+  ASSERT_EQ(Run({"--frames", "1", "--report", again.string()}).exitCode, 0);
+  EXPECT_EQ(Read(again)["prefs"], prefs);
+}
+
+TEST_F(RunnerTest, SecondsCountRealTimeAndSceneChoosesTheStart) {
+  const auto report = dir / "report.json";
+  ASSERT_EQ(Run({"--seconds", "0.5", "--frame-dt", "0.1", "--scene", "0", "--report", report.string()}).exitCode, 0);
+  EXPECT_EQ(Read(report)["frames"], 5);
+  EXPECT_EQ(Run({"--scene", "NoSuchScene", "--frames", "1"}).exitCode, 1);
+}
+
+TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
+  const auto dump = dir / "dump.json";
+  ASSERT_EQ(Run({"--frames", "2", "--dump", dump.string()}).exitCode, 0);
+  const json j = Read(dump);
+  EXPECT_EQ(j["scene"], "Placeholder");
+  EXPECT_TRUE(j["persistent"].is_array());
+  const json* camera = nullptr;
+  for (const auto& o : j["objects"])
+    if (o["path"] == "Main Camera") camera = &o;
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ((*camera)["position"], json::array({0.0, 1.0, -10.0}));
+  EXPECT_EQ((*camera)["rotation"].size(), 4u);
+  EXPECT_EQ((*camera)["activeInHierarchy"], true);
+  EXPECT_TRUE((*camera)["components"].is_array());
+}
+
+TEST_F(RunnerTest, TimelineActionsRunAndAMalformedLineStopsTheRunFirst) {
+  const auto report = dir / "report.json";
+  const auto good = Write("good.txt", "# a comment\n0.0 pause\n0.1 resume  # trailing comment\n0.2 quit\n");
+  ASSERT_EQ(Run({"--input", good.string(), "--frame-dt", "0.05", "--report", report.string()}).exitCode, 0);
+  EXPECT_EQ(Read(report)["frames"], 4);  // quit at 0.2 s, before the fifth frame
+
+  const struct {
+    const char* text;
+    const char* line;
+  } bad[] = {
+      {"0.0 pause\n\n0.5 fly away\n", ":3:"},
+      {"abc back\n", ":1:"},
+      {"0.1 key Left sideways\n", ":1:"},
+      {"0.1 tilt up\n", ":1:"},
+      {"0.1 click\n", ":1:"},
+      {"0.1 back now\n", ":1:"},
+  };
+  for (const auto& b : bad) {
+    const auto file = Write("bad.txt", b.text);
+    const auto r = Run({"--input", file.string(), "--report", report.string()});
+    EXPECT_EQ(r.exitCode, 2) << b.text;
+    EXPECT_NE(r.output.find(b.line), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(RunnerTest, BadOptionsPrintUsageAndExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--nope"}, {"--frames", "many"}, {"--frames"}, {"--set", "novalue"}, {"--set", "Big=99999999999:int"},
+      {"--frame-dt", "0"}, {"--seconds", "-1"},
+  };
+  for (const auto& args : cases) {
+    const auto r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.output.find("usage:"), std::string::npos);
+  }
+}
+
+}  // namespace
