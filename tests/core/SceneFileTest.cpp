@@ -49,7 +49,9 @@ TEST_P(BrokenSceneTest, FailsWithOneClearErrorAndLeavesNothing) {
   auto data = SceneFile::ParseText(GetParam().text, "broken.scene.json", engine->registry(), engine->settings(),
                                    engine->prefabs(), error);
   std::vector<Object*> roots;
-  if (data) EXPECT_FALSE(SceneFile::Build(*data, *engine, roots, error));
+  if (data) {
+    EXPECT_FALSE(SceneFile::Build(*data, *engine, roots, error));
+  }
   EXPECT_FALSE(error.empty());
   for (const char* piece : GetParam().mustName) EXPECT_NE(error.find(piece), std::string::npos) << error;
   EXPECT_EQ(engine->objects().size(), before);
@@ -96,6 +98,12 @@ TEST(SceneFileTest, DumpWritesFieldsAndReferencesAsPaths) {
   EXPECT_EQ(c["recorder"], "Manager");
   EXPECT_EQ(c["onFire"][1]["call"], "Bump");
   EXPECT_EQ(c["onFire"][1]["arg"], 7);
+
+  // Run-time state registered for the dump sits beside the fields.
+  engine->Find("Linker")->GetComponent<Linker>()->onFire.Invoke();
+  const auto manager = SceneFile::DumpObject(*engine->Find("Manager"));
+  EXPECT_EQ(manager["components"][0]["label"], "manager");
+  EXPECT_EQ(manager["components"][0]["noteCount"], 1);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ class Linker : public Behaviour {
 };
 
 inline void RegisterTestClasses(Registry& r) {
-  r.Class<Recorder>("Recorder").Field("label", &Recorder::label).Operation("Note", &Recorder::Note).Operation("Bump", &Recorder::Bump);
+  r.Class<Recorder>("Recorder").Field("label", &Recorder::label).Operation("Note", &Recorder::Note).Operation("Bump", &Recorder::Bump)
+      .State("noteCount", [](const Recorder& rec) { return static_cast<int>(rec.notes.size()); });
   r.Class<Linker>("Linker")
       .Field("target", &Linker::target)
       .Field("recorder", &Linker::recorder)

@@ -31,6 +31,7 @@ ClassInfo& Registry::Add(std::string name, std::type_index type, const ClassInfo
   if (base) {
     info.fields = base->fields;
     info.operations = base->operations;
+    info.states = base->states;
   }
   byName_[info.name] = &info;
   byType_[type] = &info;

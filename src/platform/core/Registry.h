@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -179,6 +180,14 @@ struct OperationInfo {
   std::function<void(Component&, const BindArg&)> invoke;
 };
 
+/// A read-only value the dump shows beside the fields (a source's playing flag, a rectangle on screen).
+using StateValue = std::variant<bool, int, float, std::string, Vec2, Vec3, Vec4, std::vector<float>>;
+
+struct StateInfo {
+  std::string name;
+  std::function<StateValue(const Component&)> read;
+};
+
 /// A registered component class.
 struct ClassInfo {
   std::string name;
@@ -187,6 +196,7 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;  // the base's fields first
   std::vector<OperationInfo> operations;
+  std::vector<StateInfo> states;  // dump only
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
@@ -232,6 +242,15 @@ class ClassBuilder {
       }
     };
     info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  /// Add a read-only value to the dump: read(const T&) returns a bool, int, float, string or vector.
+  template <class Read>
+  ClassBuilder& State(std::string name, Read read) {
+    info_.states.push_back(StateInfo{std::move(name), [read](const Component& c) -> StateValue {
+                                       return StateValue(read(static_cast<const T&>(c)));
+                                     }});
     return *this;
   }
 

@@ -682,8 +682,19 @@ json SceneFile::DumpComponent(const Component& component) {
   json c;
   c["type"] = component.className();
   c["enabled"] = component.enabled();
-  if (const ClassInfo* info = component.classInfo())
+  if (const ClassInfo* info = component.classInfo()) {
     for (const FieldInfo& f : info->fields) c[f.name] = DumpValue(*f.ops, f.address(const_cast<Component&>(component)));
+    for (const StateInfo& s : info->states)
+      std::visit(
+          [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, Vec2>) c[s.name] = json::array({v.x, v.y});
+            else if constexpr (std::is_same_v<V, Vec3>) c[s.name] = json::array({v.x, v.y, v.z});
+            else if constexpr (std::is_same_v<V, Vec4>) c[s.name] = json::array({v.x, v.y, v.z, v.w});
+            else c[s.name] = v;
+          },
+          s.read(component));
+  }
   return c;
 }
 
