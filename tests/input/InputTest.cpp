@@ -345,5 +345,34 @@ TEST(InputEngineTest, PolledQuitEndsTheGameAndListenersSeeEvents) {
   EXPECT_EQ(seen, 1);
 }
 
+TEST(InputDevicesTest, StartsWithoutAnyDevice) {
+  Input input{InputConfig{.headless = true}};
+  for (int i = 0; i < 3; ++i) input.BeginFrame(kFrame);
+  EXPECT_FALSE(input.GetControllerButton(1));
+  EXPECT_EQ(input.acceleration(), Vec3(0.0f, 0.0f, -1.0f));
+  EXPECT_EQ(input.windowSize(), Vec2(1280.0f, 720.0f));
+}
+
+TEST(InputWindowTest, FingersScaleToTheWindow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("input", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    Input input{InputConfig{.openDevices = false}};
+    SDL_Event down = FingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
+    down.tfinger.windowID = SDL_GetWindowID(window);
+    input.HandleEvent(down);
+    input.BeginFrame(kFrame);
+    EXPECT_EQ(input.windowSize(), Vec2(640.0f, 480.0f));
+    EXPECT_EQ(input.FindTouch(1)->position, Vec2(320.0f, 120.0f));
+    input.HandleEvent(FingerEvent(SDL_FINGERMOTION, 1, 0.5f, 0.5f));
+    input.BeginFrame(kFrame);
+    EXPECT_EQ(input.FindTouch(1)->position, Vec2(320.0f, 240.0f));
+  }
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace stuntline

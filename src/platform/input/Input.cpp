@@ -95,7 +95,6 @@ Input::Input(InputConfig config) : config_(std::move(config)) {
       SDL_GameControllerAddMappingsFromFile(config_.controllerMappings.c_str()) < 0)
     LogWarning(kModule, "{}: controller mappings not read ({})", config_.controllerMappings, SDL_GetError());
   if (start(SDL_INIT_SENSOR, "sensors")) OpenAccelerometer();
-
 }
 
 Input::~Input() {
@@ -146,6 +145,7 @@ void Input::BeginFrame(double unscaledDt) {
   for (; backReleasesDue_ > 0; --backReleasesDue_) KeyUp(SDLK_AC_BACK);
   backReleasesDue_ = std::exchange(backPressesQueued_, 0);
 
+  UpdateWindowSize();
   applying_.swap(queued_);
   for (const SDL_Event& e : applying_) Apply(e);
   applying_.clear();
@@ -156,8 +156,6 @@ void Input::BeginFrame(double unscaledDt) {
   }
   pointerEvents_.insert(pointerEvents_.end(), injected_.begin(), injected_.end());
   injected_.clear();
-
-  UpdateWindowSize();
   UpdateTilt(static_cast<float>(unscaledDt));
 }
 
@@ -300,7 +298,10 @@ Vec2 Input::FingerPosition(const SDL_TouchFingerEvent& e) const {
 }
 
 void Input::FingerDown(const SDL_TouchFingerEvent& e) {
-  if (e.windowID) windowId_ = e.windowID;
+  if (e.windowID && e.windowID != windowId_) {
+    windowId_ = e.windowID;
+    UpdateWindowSize();
+  }
   if (FindTouch(e.fingerId)) return;
   const bool another = std::any_of(touches_.begin(), touches_.end(),
                                     [](const Touch& t) { return t.phase != TouchPhase::Ended; });
