@@ -1,12 +1,14 @@
 #include "app/GameClasses.h"
 
 #include "platform/core/Engine.h"
+#include "state/GlobalVariable.h"
 
 namespace stuntline {
 
 void RegisterGameClasses(Engine& engine) {
-  // The engine modules and the game add their classes here as they arrive.
-  (void)engine;
+  Registry& r = engine.registry();
+  // Game state.
+  r.Class<GlobalVariable>("GlobalVariable");
 }
 
 }  // namespace stuntline

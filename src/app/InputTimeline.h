@@ -4,7 +4,7 @@
 //
 //   0.5  key Left down
 //   1.0  click Canvas/Menu/PlayButton
-//   2.0  tilt 0.3 -9.8
+//   2.0  tilt 0.3 -0.95      (device acceleration in g)
 //   3.0  back
 #include <filesystem>
 #include <optional>

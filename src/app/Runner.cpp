@@ -14,6 +14,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptAction.h"
+#include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
 
 namespace stuntline {
@@ -80,6 +81,10 @@ bool Runner::StartEngine(std::string& error) {
       case PresetPreference::Type::String: prefs.SetString(p.key, p.stringValue); break;
     }
   }
+
+  // Input first: the UI reads this frame's pointer events after it.
+  // A headless run plays its timeline and ignores whatever is plugged in.
+  engine_->AddService<Input>(InputConfig{.headless = options_.headless, .openDevices = !options_.headless});
 
   bool loaded = false;
   if (options_.scene.empty()) loaded = engine_->scenes().LoadSceneNow(0);

@@ -261,5 +261,13 @@ TEST_F(EngineTest, PauseAndResumeReachEnabledBehaviours) {
   EXPECT_TRUE(LogOf("off").empty());
 }
 
+TEST_F(EngineTest, QuittingTellsBehavioursBeforeDestroyingThem) {
+  engine->Frame(0.02);
+  Log().clear();
+  engine.reset();
+  EXPECT_EQ(LogOf("manager"), (Strings{"Quit", "OnDisable", "OnDestroy"}));
+  EXPECT_EQ(LogOf("off"), (Strings{"OnDestroy"}));
+}
+
 }  // namespace
 }  // namespace stuntline::test

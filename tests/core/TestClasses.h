@@ -29,6 +29,7 @@ class Recorder : public Behaviour {
   void OnDisable() override { Log().push_back(label + ":OnDisable"); }
   void OnDestroy() override { Log().push_back(label + ":OnDestroy"); }
   void OnApplicationPause(bool paused) override { Log().push_back(label + (paused ? ":Pause" : ":Resume")); }
+  void OnApplicationQuit() override { Log().push_back(label + ":Quit"); }
   void Note(std::string text) { notes.push_back(std::move(text)); }
   void Bump(int by) { bumps += by; }
 };

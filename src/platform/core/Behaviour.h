@@ -30,6 +30,8 @@ class Behaviour : public Component {
   virtual void OnCollisionExit(Collision&) {}
   /// The app was paused (true) or resumed (false).
   virtual void OnApplicationPause(bool) {}
+  /// The app is quitting; runs before any object is destroyed.
+  virtual void OnApplicationQuit() {}
 
   /// Start a routine owned by this behaviour; it runs at once up to its first wait.
   RoutineId StartCoroutine(Routine routine);

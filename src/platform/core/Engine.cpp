@@ -33,6 +33,8 @@ Engine::Engine(ProjectSettings settings)
 Engine::~Engine() {
   shuttingDown_ = true;
   scenes_->CancelPending();
+  for (std::size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b->isActiveAndEnabled()) b->OnApplicationQuit();
   DestroyEverything(false);
   routines_.clear();
   for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->Shutdown();

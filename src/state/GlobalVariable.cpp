@@ -1,0 +1,58 @@
+#include "state/GlobalVariable.h"
+
+#include "platform/core/Engine.h"
+#include "platform/store/Preferences.h"
+#include "state/PrefKeys.h"
+
+namespace stuntline {
+
+int GlobalVariable::Coin = 0;
+int GlobalVariable::SelectedLevel = 0;
+int GlobalVariable::time = 0;
+int GlobalVariable::Star = 0;
+int GlobalVariable::LevelCoin = 0;
+int GlobalVariable::PlayerLife = 0;
+int GlobalVariable::TotalStar = 0;
+int GlobalVariable::LevelpikCoin = 0;
+int GlobalVariable::LevelPassTime = 0;
+int GlobalVariable::LevelPassCoin = 0;
+
+void GlobalVariable::Awake() {
+  engine().DontDestroyOnLoad(object());
+  if (const Preferences* prefs = engine().Service<Preferences>()) Coin = prefs->GetInt(PrefKeys::kCoin, 0);
+  Star = 0;
+  LevelCoin = 0;
+  SelectedLevel = 0;
+  time = 0;
+  // The home menu's set-up recounts it from the result keys before anything reads it.
+  TotalStar = 0;
+}
+
+void GlobalVariable::Start() { StartCoroutine(Save()); }
+
+void GlobalVariable::WriteCoin() {
+  if (Preferences* prefs = engine().Service<Preferences>()) prefs->SetInt(PrefKeys::kCoin, Coin);
+}
+
+Routine GlobalVariable::Save() {
+  for (;;) {
+    WriteCoin();
+    co_await WaitForSeconds(1);
+  }
+}
+
+// The once-a-second copy alone would lose a change made in the last second
+// before the app is killed, or any change made while paused; these two close that gap.
+void GlobalVariable::OnApplicationPause(bool paused) {
+  if (paused) WriteCoin();
+}
+
+void GlobalVariable::OnApplicationQuit() { WriteCoin(); }
+
+int GlobalVariable::CourseTargetTime(int course) {
+  static constexpr int kTargets[] = {65, 65, 170, 130, 200, 150, 170, 180, 210, 330};
+  if (course < 0 || course > 20) return -1;
+  return course < 10 ? kTargets[course] : 350;
+}
+
+}  // namespace stuntline
