@@ -1,0 +1,639 @@
+#include "platform/store/Preferences.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace stuntline {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kModule = "store";
+
+// Codes of the type column. They are on players' disks: never change their meaning.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+
+// How long the writer waits on another process holding the file, and between
+// attempts once a commit has failed (disk full, file lost).
+constexpr int kBusyTimeoutMs = 2000;
+constexpr auto kRetryDelay = std::chrono::seconds(1);
+
+int TypeCode(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return kTypeInt;
+    case PrefType::Float: return kTypeFloat;
+    case PrefType::String: return kTypeString;
+  }
+  return kTypeInt;
+}
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// SQLite's verdict that the bytes are not a sound database, as opposed to a
+// place we cannot read or write (which must never get a good file moved aside).
+bool IsCorruption(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Message(sqlite3* db, int rc) {
+  const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return text ? text : sqlite3_errstr(rc);
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += std::string(suffix);
+  return result;
+}
+
+// <file>.corrupt-YYYYmmdd-HHMMSS, with -2, -3... when that name is taken, so an
+// earlier backup is never overwritten.
+fs::path BackupName(const fs::path& file) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  fs::path base = WithSuffix(file, std::string(".corrupt-") + stamp);
+  fs::path candidate = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(candidate, ec) || fs::exists(WithSuffix(candidate, "-wal"), ec); ++n) {
+    candidate = WithSuffix(base, "-" + std::to_string(n));
+  }
+  return candidate;
+}
+
+// Moves the file and its write-ahead log aside; a stale log left at the path
+// would be replayed into the fresh store.
+bool MoveAside(const fs::path& file, const fs::path& backup, std::string& error) {
+  std::error_code ec;
+  fs::rename(file, backup, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (std::string_view sidecar : {"-wal", "-journal"}) {
+    fs::path from = WithSuffix(file, sidecar);
+    if (fs::exists(from, ec)) fs::rename(from, WithSuffix(backup, sidecar), ec);
+  }
+  fs::remove(WithSuffix(file, "-shm"), ec);
+  return true;
+}
+
+}  // namespace
+
+// The SQLite side: one connection, used by Open on the opening thread and then by
+// the writer thread alone.
+class Preferences::Database {
+ public:
+  enum class Status { Ok, ReadOnly, Corrupt, Unusable };
+
+  struct Opened {
+    Status status = Status::Unusable;
+    std::unique_ptr<Database> database;  // set when status is Ok
+    SlotMap values;                      // every readable row, even of a corrupt file
+    std::size_t skippedRows = 0;
+    std::string reason;
+  };
+
+  /// Open file, check it and read its rows.
+  static Opened Open(const fs::path& file) {
+    Opened result;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+      result.reason = Message(db.get(), rc);
+      return result;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    auto fail = [&](int code, std::string_view what) {
+      result.status = IsCorruption(code) ? Status::Corrupt : Status::Unusable;
+      result.reason = fmt::format("{}: {}", what, Message(db.get(), code));
+      return std::move(result);
+    };
+
+    // Everything is checked before the first write, so a file that is not ours
+    // goes aside exactly as it was.
+    std::string check;
+    rc = Query(db.get(), "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK && !IsCorruption(rc)) return fail(rc, "cannot read the file");
+    if (rc != SQLITE_OK || check != "ok") {
+      result.status = Status::Corrupt;
+      result.reason = rc != SQLITE_OK ? Message(db.get(), rc) : "integrity check: " + check;
+      std::replace(result.reason.begin(), result.reason.end(), '\n', ' ');  // the error stays one line
+      // Keep whatever rows can still be read; the rest is lost with the damage.
+      ReadRows(db.get(), result);
+      return result;
+    }
+    std::string tables;
+    rc = Query(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read the schema");
+    if (tables != "0") {
+      rc = ReadRows(db.get(), result);
+      if (rc != SQLITE_OK) {
+        // A table of some other layout: not a preference store either.
+        result.status = IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? Status::Corrupt : Status::Unusable;
+        result.reason = "cannot read the table prefs: " + Message(db.get(), rc);
+        return result;
+      }
+    }
+
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+      result.status = Status::ReadOnly;
+      return result;
+    }
+    // WAL with synchronous=NORMAL: a commit costs no fsync and a killed process
+    // loses nothing that was committed.
+    std::string mode;
+    rc = Query(db.get(), "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, "cannot switch to WAL");
+    if (mode != "wal") LogWarning(kModule, "'{}' runs in journal mode '{}', not WAL", file.string(), mode);
+    rc = Query(db.get(), "PRAGMA synchronous=NORMAL", nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot set synchronous");
+    rc = Query(db.get(), "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+               nullptr);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+      result.status = Status::ReadOnly;
+      return result;
+    }
+    if (rc != SQLITE_OK) return fail(rc, "cannot create the table");
+
+    auto database = std::make_unique<Database>();
+    database->db_ = std::move(db);
+    if (!database->PrepareWrites()) {
+      result.status = Status::Unusable;
+      result.reason = std::string("cannot prepare writes: ") + sqlite3_errmsg(database->db_.get());
+      return result;
+    }
+    result.status = Status::Ok;
+    result.database = std::move(database);
+    return result;
+  }
+
+  /// In one transaction, empty the table when wipe is set, then apply writes[0, count); false (rolled back) on failure.
+  bool Commit(bool wipe, const std::vector<Write>& writes, std::size_t count) {
+    if (!Run(begin_.get())) return Abort();
+    if (wipe && !Run(deleteAll_.get())) return Abort();
+    for (std::size_t n = 0; n < count; ++n) {
+      const Write& write = writes[n];
+      bool ok = true;
+      if (write.kind == WriteKind::Put) {
+        ok = Insert(write.key, write.value);
+      } else {
+        sqlite3_bind_text64(delete_.get(), 1, write.key.data(), write.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        ok = Run(delete_.get());
+      }
+      if (!ok) return Abort();
+    }
+    return Run(commit_.get()) || Abort();
+  }
+
+  /// SQLite's message for the last failure.
+  std::string LastError() const { return lastError_; }
+
+ private:
+  // Runs sql and keeps the first column of its first row in firstValue.
+  static int Query(sqlite3* db, const char* sql, std::string* firstValue) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+      if (first && firstValue) {
+        const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+        *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+      }
+      first = false;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  // Reads every row it can; a row of an unknown type or a value that does not fit
+  // its type is skipped (a hand-edited or damaged file).
+  static int ReadRows(sqlite3* db, Opened& result) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
+    Statement rows(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      sqlite3_stmt* row = rows.get();
+      int keyType = sqlite3_column_type(row, 0);
+      int typeType = sqlite3_column_type(row, 1);
+      int valueType = sqlite3_column_type(row, 2);
+      if ((keyType != SQLITE_TEXT && keyType != SQLITE_BLOB) || typeType != SQLITE_INTEGER) {
+        ++result.skippedRows;
+        continue;
+      }
+      const void* keyBytes = keyType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 0))
+                                                    : sqlite3_column_blob(row, 0);
+      std::string key(static_cast<const char*>(keyBytes), sqlite3_column_bytes(row, 0));
+      Value value;
+      bool ok = false;
+      switch (sqlite3_column_int64(row, 1)) {
+        case kTypeInt: {
+          sqlite3_int64 number = sqlite3_column_int64(row, 2);
+          value.type = PrefType::Int;
+          value.i = static_cast<int>(number);
+          ok = valueType == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX;
+          break;
+        }
+        case kTypeFloat:
+          value.type = PrefType::Float;
+          if (valueType == SQLITE_FLOAT) {
+            // Written from double(float), so the narrowing is exact.
+            value.f = static_cast<float>(sqlite3_column_double(row, 2));
+            ok = true;
+          } else if (valueType == SQLITE_INTEGER) {
+            // A NaN, which SQLite would turn into NULL, is kept as its bits.
+            value.f = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(row, 2)));
+            ok = true;
+          }
+          break;
+        case kTypeString:
+          value.type = PrefType::String;
+          if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) {
+            const void* bytes = valueType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 2))
+                                                         : sqlite3_column_blob(row, 2);
+            int size = sqlite3_column_bytes(row, 2);
+            if (size > 0) value.s.assign(static_cast<const char*>(bytes), size);
+            ok = true;
+          }
+          break;
+        default: break;
+      }
+      if (ok) {
+        result.values.insert_or_assign(std::move(key), Slot{std::move(value)});
+      } else {
+        ++result.skippedRows;
+      }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  bool PrepareWrites() {
+    auto prepare = [&](Statement& statement, const char* sql) {
+      sqlite3_stmt* raw = nullptr;
+      int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      statement.reset(raw);
+      return rc == SQLITE_OK;
+    };
+    // IMMEDIATE takes the write lock up front, so a second instance of the game
+    // waits on the busy timeout instead of failing halfway through a batch.
+    return prepare(begin_, "BEGIN IMMEDIATE") && prepare(commit_, "COMMIT") &&
+           prepare(rollback_, "ROLLBACK") &&
+           prepare(insert_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)") &&
+           prepare(delete_, "DELETE FROM prefs WHERE key = ?1") && prepare(deleteAll_, "DELETE FROM prefs");
+  }
+
+  bool Insert(const std::string& key, const Value& value) {
+    sqlite3_stmt* insert = insert_.get();
+    sqlite3_bind_text64(insert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(insert, 2, TypeCode(value.type));
+    switch (value.type) {
+      case PrefType::Int: sqlite3_bind_int(insert, 3, value.i); break;
+      case PrefType::Float:
+        if (std::isnan(value.f)) {
+          sqlite3_bind_int64(insert, 3, std::bit_cast<std::uint32_t>(value.f));
+        } else {
+          sqlite3_bind_double(insert, 3, static_cast<double>(value.f));
+        }
+        break;
+      case PrefType::String:
+        sqlite3_bind_text64(insert, 3, value.s.data(), value.s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+    }
+    return Run(insert);
+  }
+
+  bool Run(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    lastError_ = Message(db_.get(), rc);
+    return false;
+  }
+
+  bool Abort() {
+    if (!sqlite3_get_autocommit(db_.get())) {
+      sqlite3_step(rollback_.get());
+      sqlite3_reset(rollback_.get());
+    }
+    return false;
+  }
+
+  // Declared first so it is closed after the statements are finalized.
+  Connection db_;
+  Statement begin_, commit_, rollback_, insert_, delete_, deleteAll_;
+  std::string lastError_;
+};
+
+Preferences::Preferences(Key, fs::path file) : file_(std::move(file)) {}
+
+Preferences::~Preferences() { Shutdown(); }
+
+std::unique_ptr<Preferences> Preferences::InMemory() { return std::make_unique<Preferences>(Key{}, fs::path()); }
+
+std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) {
+  auto prefs = std::make_unique<Preferences>(Key{}, file);
+  const std::string name = file.string();
+
+  if (file.empty()) {
+    // SQLite would open a private temporary file, which looks saved but is not.
+    LogError(kModule, "no preference file given; progress and settings will not be saved");
+    return prefs;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      LogError(kModule, "cannot create the folder '{}' ({}); progress and settings will not be saved",
+               file.parent_path().string(), ec.message());
+      return prefs;
+    }
+  }
+
+  Database::Opened opened = Database::Open(file);
+  if (opened.status == Database::Status::Corrupt) {
+    SlotMap salvaged = std::move(opened.values);
+    std::string reason = std::move(opened.reason);
+    fs::path backup = BackupName(file);
+    std::string moveError;
+    if (!MoveAside(file, backup, moveError)) {
+      LogError(kModule, "'{}' is damaged ({}) and cannot be moved aside ({}); progress and settings will not be saved",
+               name, reason, moveError);
+      prefs->values_ = std::move(salvaged);
+      return prefs;
+    }
+    opened = Database::Open(file);
+    std::string kept = salvaged.empty() ? "" : fmt::format(", keeping {} readable values", salvaged.size());
+    LogError(kModule, "'{}' is not a usable preference store ({}); moved it to '{}' and started a fresh one{}", name,
+             reason, backup.string(), kept);
+    if (opened.status == Database::Status::Ok && !salvaged.empty()) {
+      std::vector<Write> batch;
+      for (const auto& [key, slot] : salvaged) batch.push_back(Write{WriteKind::Put, key, slot.value});
+      if (!opened.database->Commit(true, batch, batch.size())) {
+        LogError(kModule, "cannot write the kept values to '{}': {}", name, opened.database->LastError());
+      }
+    }
+    opened.values = std::move(salvaged);
+  }
+
+  switch (opened.status) {
+    case Database::Status::Ok: break;
+    case Database::Status::ReadOnly:
+      LogError(kModule, "'{}' is read-only; changes to progress and settings will not be saved", name);
+      break;
+    case Database::Status::Corrupt:
+    case Database::Status::Unusable:
+      LogError(kModule, "cannot use '{}' ({}); progress and settings will not be saved", name, opened.reason);
+      break;
+  }
+  if (opened.skippedRows > 0) {
+    LogWarning(kModule, "'{}': skipped {} rows that are not preference values", name, opened.skippedRows);
+  }
+
+  prefs->values_ = std::move(opened.values);
+  if (opened.status == Database::Status::Ok) {
+    prefs->database_ = std::move(opened.database);
+    prefs->persistent_ = true;
+    prefs->writer_ = std::thread(&Preferences::WriterLoop, prefs.get());
+  }
+  return prefs;
+}
+
+const Preferences::Value* Preferences::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() || !it->second.present ? nullptr : &it->second.value;
+}
+
+int Preferences::GetInt(const std::string& key, int def) const {
+  std::lock_guard lock(guard_);
+  const Value* value = Find(key);
+  return value && value->type == PrefType::Int ? value->i : def;
+}
+
+float Preferences::GetFloat(const std::string& key, float def) const {
+  std::lock_guard lock(guard_);
+  const Value* value = Find(key);
+  return value && value->type == PrefType::Float ? value->f : def;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& def) const {
+  std::lock_guard lock(guard_);
+  const Value* value = Find(key);
+  return value && value->type == PrefType::String ? value->s : def;
+}
+
+bool Preferences::HasKey(const std::string& key) const {
+  std::lock_guard lock(guard_);
+  return Find(key) != nullptr;
+}
+
+std::optional<PrefType> Preferences::TypeOf(const std::string& key) const {
+  std::lock_guard lock(guard_);
+  const Value* value = Find(key);
+  return value ? std::optional(value->type) : std::nullopt;
+}
+
+void Preferences::MarkDirty(SlotMap::iterator slot) {
+  if (!slot->second.dirty) {
+    slot->second.dirty = true;
+    dirty_.push_back(slot);
+  }
+  ++queuedSeq_;
+}
+
+void Preferences::Put(const std::string& key, PrefType type, int i, float f, const std::string& s) {
+  {
+    std::lock_guard lock(guard_);
+    auto [it, added] = values_.try_emplace(key);
+    Slot& slot = it->second;
+    Value& value = slot.value;
+    if (!added && slot.present && value.type == type) {
+      bool same = type == PrefType::Int     ? value.i == i
+                  : type == PrefType::Float ? std::bit_cast<std::uint32_t>(value.f) == std::bit_cast<std::uint32_t>(f)
+                                            : value.s == s;
+      if (same) return;
+    }
+    slot.present = true;
+    value.type = type;
+    value.i = i;
+    value.f = f;
+    value.s.assign(s);  // keeps its capacity when a shorter or empty string comes
+    if (!persistent_) return;
+    MarkDirty(it);
+  }
+  wake_.notify_one();
+}
+
+void Preferences::SetInt(const std::string& key, int v) { Put(key, PrefType::Int, v, 0.0f, {}); }
+
+void Preferences::SetFloat(const std::string& key, float v) { Put(key, PrefType::Float, 0, v, {}); }
+
+void Preferences::SetString(const std::string& key, const std::string& v) { Put(key, PrefType::String, 0, 0.0f, v); }
+
+void Preferences::DeleteKey(const std::string& key) {
+  {
+    std::lock_guard lock(guard_);
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->second.present) return;
+    if (!persistent_) {
+      values_.erase(it);
+      return;
+    }
+    it->second.present = false;
+    MarkDirty(it);
+  }
+  wake_.notify_one();
+}
+
+void Preferences::DeleteAll() {
+  {
+    std::lock_guard lock(guard_);
+    dirty_.clear();  // before the map: it holds iterators into it
+    values_.clear();
+    if (!persistent_) return;
+    wipePending_ = true;
+    ++queuedSeq_;
+  }
+  wake_.notify_one();
+}
+
+std::vector<Preferences::Entry> Preferences::Snapshot() const {
+  std::lock_guard lock(guard_);
+  std::vector<Entry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, slot] : values_) {
+    if (slot.present) entries.push_back(Entry{key, slot.value.type, slot.value.i, slot.value.f, slot.value.s});
+  }
+  return entries;
+}
+
+void Preferences::Flush() {
+  // Only a running writer counts writes, and it answers every one before it stops,
+  // so this returns at once for a memory-only or shut-down store.
+  std::unique_lock lock(guard_);
+  std::uint64_t target = queuedSeq_;
+  done_.wait(lock, [&] { return doneSeq_ >= target; });
+}
+
+bool Preferences::Persistent() const {
+  std::lock_guard lock(guard_);
+  return persistent_;
+}
+
+void Preferences::AppPaused(bool paused) {
+  // A phone may kill a backgrounded app without warning.
+  if (paused) Flush();
+}
+
+void Preferences::Shutdown() {
+  {
+    std::lock_guard lock(guard_);
+    if (!writer_.joinable()) return;
+    persistent_ = false;
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();
+  database_.reset();
+}
+
+std::size_t Preferences::TakeDirty(std::vector<Write>& batch) {
+  std::size_t count = 0;
+  for (SlotMap::iterator it : dirty_) {
+    if (count == batch.size()) batch.emplace_back();
+    Write& write = batch[count++];
+    Slot& slot = it->second;
+    write.key.assign(it->first);
+    write.kind = slot.present ? WriteKind::Put : WriteKind::Delete;
+    if (slot.present) {
+      write.value.type = slot.value.type;
+      write.value.i = slot.value.i;
+      write.value.f = slot.value.f;
+      write.value.s.assign(slot.value.s);
+      slot.dirty = false;
+    } else {
+      values_.erase(it);
+    }
+  }
+  dirty_.clear();
+  return count;
+}
+
+void Preferences::WriterLoop() {
+  std::vector<Write> batch;  // reused: its strings keep their capacity
+  bool failing = false;      // the last commit failed: the file lags behind memory
+  std::unique_lock lock(guard_);
+  for (;;) {
+    if (failing) {
+      wake_.wait_for(lock, kRetryDelay, [&] { return stopping_; });
+    } else {
+      wake_.wait(lock, [&] { return !dirty_.empty() || wipePending_ || stopping_; });
+      if (dirty_.empty() && !wipePending_) break;  // stopping, nothing left
+    }
+    std::uint64_t seq = queuedSeq_;
+    bool wipe = wipePending_ || failing;
+    wipePending_ = false;
+    std::size_t count = TakeDirty(batch);
+    if (failing) {
+      // What failed before is unknown to the file: write everything again.
+      count = 0;
+      for (const auto& [key, slot] : values_) {
+        if (count == batch.size()) batch.emplace_back();
+        batch[count++] = Write{WriteKind::Put, key, slot.value};
+      }
+    }
+    lock.unlock();
+    bool ok = database_->Commit(wipe, batch, count);
+    if (!ok && !failing) {
+      LogError(kModule, "cannot save to '{}' ({}); retrying", file_.string(), database_->LastError());
+    } else if (ok && failing) {
+      LogInfo(kModule, "saving to '{}' works again", file_.string());
+    }
+    lock.lock();
+    failing = !ok;
+    doneSeq_ = seq;
+    done_.notify_all();
+    if (stopping_ && (failing || (dirty_.empty() && !wipePending_))) break;
+  }
+}
+
+fs::path DefaultDataDir() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "stuntline";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share" / "stuntline";
+  return fs::path(".") / "stuntline-data";
+}
+
+fs::path DefaultPreferencesFile(const fs::path& dataDir) { return dataDir / "prefs.sqlite"; }
+
+}  // namespace stuntline
