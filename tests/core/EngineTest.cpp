@@ -235,6 +235,18 @@ TEST_F(EngineTest, ClonesCopyFieldsAndRemapReferencesInsideTheTree) {
   EXPECT_EQ(std::count(Log().begin(), Log().end(), "front rim:Awake"), 2);
 }
 
+TEST_F(EngineTest, PrefabFieldsSpawnLiveCopiesWherePlaced) {
+  auto* linker = Get("Linker").GetComponent<Linker>();
+  ASSERT_TRUE(linker->spawn);
+  Object* spawned = engine->Instantiate(linker->spawn, Vec3(0, 5, 0), AngleAxisDegrees(90, kUp));
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->name, "Wheel");
+  EXPECT_NEAR(spawned->position().y, 5, 1e-6);
+  EXPECT_EQ(spawned->GetComponent<Linker>()->target.Get(), spawned->Find("Rim"));
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "rim:Awake"), 1);  // the prefab's own label
+  EXPECT_EQ(engine->Instantiate(PrefabRef{}), nullptr);
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledTimeWithABoundedCatchUp) {
   engine->Frame(0.0);
   const auto steps = [&] { return engine->time().fixedSteps; };

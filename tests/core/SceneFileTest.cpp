@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"A/B", "Linker.onFire", "Bump"}},
         BrokenCase{"UnknownLayer", OBJ(R"("layer": "Skyway")"), {"A/B", "Skyway"}},
         BrokenCase{"UnknownKey", OBJ(R"("colour": 3)"), {"A/B", "colour"}},
+        BrokenCase{"MissingPrefabInAField", OBJ(R"("components": [{"type": "Linker", "spawn": "Ghost"}])"),
+                   {"A/B", "Linker.spawn", "Ghost"}},
         BrokenCase{"MissingPrefab", R"({"version": 1, "objects": [{"prefab": "Ghost"}]})", {"Ghost"}}),
     [](const auto& info) { return std::string(info.param.name); });
 #undef OBJ

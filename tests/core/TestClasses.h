@@ -47,6 +47,7 @@ class Linker : public Behaviour {
   Color tint;
   std::vector<Ref<Object>> targets;
   Event onFire;
+  PrefabRef spawn;
 };
 
 inline void RegisterTestClasses(Registry& r) {
@@ -63,7 +64,8 @@ inline void RegisterTestClasses(Registry& r) {
       .Field("turn", &Linker::turn)
       .Field("tint", &Linker::tint)
       .Field("targets", &Linker::targets)
-      .Field("onFire", &Linker::onFire);
+      .Field("onFire", &Linker::onFire)
+      .Field("spawn", &Linker::spawn);
 }
 
 /// An engine over the suite's own data folder, with the test classes registered.

@@ -273,26 +273,23 @@ Object& Engine::Instantiate(const Object& original, Vec3 position, Quat rotation
   return copy;
 }
 
-Object* Engine::Instantiate(const PrefabRef& prefab, Object* parent) {
+Object* Engine::BuildPrefabDormant(const PrefabRef& prefab, Object* parent) {
   if (!prefab.data) return nullptr;
   std::string error;
   Object* root = SceneFile::BuildPrefab(*prefab.data, *this, parent, error);
-  if (!root) {
-    LogError("core", "{}", error);
-    return nullptr;
-  }
-  Announce(*root);
+  if (!root) LogError("core", "{}", error);
+  return root;
+}
+
+Object* Engine::Instantiate(const PrefabRef& prefab, Object* parent) {
+  Object* root = BuildPrefabDormant(prefab, parent);
+  if (root) Announce(*root);
   return root;
 }
 
 Object* Engine::Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation, Object* parent) {
-  if (!prefab.data) return nullptr;
-  std::string error;
-  Object* root = SceneFile::BuildPrefab(*prefab.data, *this, parent, error);
-  if (!root) {
-    LogError("core", "{}", error);
-    return nullptr;
-  }
+  Object* root = BuildPrefabDormant(prefab, parent);
+  if (!root) return nullptr;
   root->SetPosition(position);
   root->SetRotation(rotation);
   Announce(*root);

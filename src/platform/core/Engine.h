@@ -170,6 +170,7 @@ class Engine {
     return o.live_ && !o.destroyPending_ && (includeInactive || o.activeInHierarchy_);
   }
   Object& CloneDormant(const Object& original, Object* parent);
+  Object* BuildPrefabDormant(const PrefabRef& prefab, Object* parent);
   void RunPendingStarts();
   void RunFixedSteps();
   void ResumeRoutines(bool endOfFrame, bool fixedStep);
