@@ -1,0 +1,13 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Object.h"
+
+namespace stuntline {
+
+Vec3 Light::Direction() const {
+  const Mat4 world = object().renderLocalToWorld();
+  const Vec3 forward{world[2]};
+  return glm::dot(forward, forward) > 0.0f ? glm::normalize(forward) : Vec3{0.0f, -1.0f, 0.0f};
+}
+
+}  // namespace stuntline

@@ -1,0 +1,19 @@
+#pragma once
+// Draws its object's mesh (from a MeshFilter or ProceduralMesh on the same
+// object) with a shared material named in the scene: "material": "BikePaint".
+// Switching the component off hides the object.
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+
+namespace stuntline {
+
+class MeshRenderer : public Component {
+ public:
+  /// The material, by name; a missing one draws plain white.
+  AssetRef<Material> material;
+  bool castShadows = true;
+  bool receiveShadows = true;
+};
+
+}  // namespace stuntline

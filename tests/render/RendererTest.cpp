@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/render/RenderRegistration.h"
+#include "platform/render/Renderer.h"
+
+namespace stuntline {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+bool IsRed(const Image& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return p[0] > 200 && p[1] < 40 && p[2] < 40;
+}
+bool IsBlue(const Image& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return p[0] < 40 && p[1] < 40 && p[2] > 200;
+}
+// A viewport point (0..1 from bottom-left) as a pixel of an image stored top row first.
+std::pair<int, int> Pixel(Vec3 viewport) {
+  return {static_cast<int>(viewport.x * kWidth), static_cast<int>((1.0f - viewport.y) * kHeight)};
+}
+
+// One engine with a headless renderer on the red-cube scene, per context kind.
+class RendererTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    engine = std::make_unique<Engine>(ProjectSettings::Load(STUNTLINE_TEST_DATA).value());
+    RegisterRenderClasses(engine->registry());
+    RegisterRenderAssets(*engine);
+    RendererConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.headless = true;
+    config.gles = GetParam();
+    renderer = &engine->AddService<Renderer>(config);
+    ASSERT_TRUE(renderer->ready()) << "no offscreen GL context";
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
+    cube = engine->Find("Cube");
+    ASSERT_TRUE(cube);
+  }
+  Image Frame() {
+    engine->Frame(1.0 / 60);
+    return renderer->ReadFrame();
+  }
+  std::unique_ptr<Engine> engine;
+  Renderer* renderer = nullptr;
+  Object* cube = nullptr;
+};
+
+TEST_P(RendererTest, RedCubeLandsWhereTheCameraSaysOnTheBlueBackground) {
+  const Image frame = Frame();
+  ASSERT_EQ(frame.width(), kWidth);
+  ASSERT_EQ(frame.height(), kHeight);
+  Camera* camera = Camera::Current(*engine);
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(camera, Camera::Main(*engine));
+  const Vec3 centre = camera->WorldToViewportPoint(cube->position(), renderer->aspect());
+  // The cube sits right of and above the middle of the picture, 6 m away.
+  EXPECT_GT(centre.x, 0.5f);
+  EXPECT_GT(centre.y, 0.5f);
+  EXPECT_NEAR(centre.z, 6.0f, 1e-4f);
+  auto [cx, cy] = Pixel(centre);
+  EXPECT_TRUE(IsRed(frame, cx, cy)) << cx << "," << cy;
+  // Its corners, just inside and just outside.
+  for (Vec3 corner : {Vec3{-0.5f, -0.5f, 0.5f}, Vec3{0.5f, 0.5f, 0.5f}}) {
+    const Vec3 in = camera->WorldToViewportPoint(cube->position() + corner * 0.8f, renderer->aspect());
+    const Vec3 out = camera->WorldToViewportPoint(cube->position() + corner * 1.25f, renderer->aspect());
+    auto [ix, iy] = Pixel(in);
+    auto [ox, oy] = Pixel(out);
+    EXPECT_TRUE(IsRed(frame, ix, iy)) << ix << "," << iy;
+    EXPECT_TRUE(IsBlue(frame, ox, oy)) << ox << "," << oy;
+  }
+  // The mirror image of the cube's place, the picture's corners: background.
+  auto [mx, my] = Pixel({1.0f - centre.x, 1.0f - centre.y, 0});
+  EXPECT_TRUE(IsBlue(frame, mx, my));
+  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    EXPECT_TRUE(IsBlue(frame, x, y)) << x << "," << y;
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_EQ(renderer->stats().triangles, 12);
+}
+
+TEST_P(RendererTest, SwitchedOffRendererAndMovedCubeShowInTheNextFrame) {
+  MeshRenderer* mr = cube->GetComponent<MeshRenderer>();
+  mr->SetEnabled(false);
+  Image frame = Frame();
+  int red = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) red += IsRed(frame, x, y);
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(renderer->stats().drawCalls, 0);
+
+  mr->SetEnabled(true);
+  cube->SetPosition({-1.2f, -0.6f, 0});
+  frame = Frame();
+  const Vec3 at = Camera::Current(*engine)->WorldToViewportPoint(cube->position(), renderer->aspect());
+  EXPECT_LT(at.x, 0.5f);
+  auto [x, y] = Pixel(at);
+  EXPECT_TRUE(IsRed(frame, x, y));
+}
+
+TEST_P(RendererTest, HighestDepthCameraDraws) {
+  // A second camera looking away from the cube at a green background.
+  Object& other = engine->CreateObject("Finish Camera");
+  other.SetPosition({0, 0, 6});
+  auto* finish = other.AddComponent<Camera>();
+  finish->skybox = false;
+  finish->backgroundColor = Color{0, 1, 0, 1};
+  finish->depth = 1;
+  Image frame = Frame();
+  EXPECT_EQ(Camera::Current(*engine), finish);
+  EXPECT_GT(frame.At(kWidth / 2, kHeight / 2)[1], 200);
+  finish->SetEnabled(false);
+  frame = Frame();
+  EXPECT_TRUE(IsBlue(frame, 0, 0));
+}
+
+TEST_P(RendererTest, LitSceneWithShadowsSkyAndOverlayDrawsAndSavesAScreenshot) {
+  Object& sun = engine->CreateObject("Sun");
+  sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
+  sun.AddComponent<Light>();
+  Object& ground = engine->CreateObject("Ground");
+  ground.SetPosition({0, -1, 0});
+  auto* plane = ground.AddComponent<ProceduralMesh>();
+  plane->shape = "plane";
+  plane->size = {20, 1, 20};
+  plane->Rebuild();
+  ground.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
+  Camera::Current(*engine)->skybox = true;
+  int lines = 0;
+  renderer->SetDebugLineSource([&](std::vector<DebugLine>& out) {
+    ++lines;
+    out.push_back({{-1, 1, 0}, {1, 1, 0}, {0, 1, 0, 1}});
+  });
+  const Image frame = Frame();
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(renderer->stats().drawCalls, 3);  // cube, ground, debug lines
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
+  // The sky is not the flat blue background any more, the cube is still red (unlit).
+  EXPECT_FALSE(IsBlue(frame, kWidth - 1, 0));
+  const Vec3 at = Camera::Current(*engine)->WorldToViewportPoint(cube->position(), renderer->aspect());
+  auto [x, y] = Pixel(at);
+  EXPECT_TRUE(IsRed(frame, x, y));
+
+  // The overlay writes over the top-left corner.
+  renderer->SetOverlayVisible(true);
+  const Image withOverlay = Frame();
+  int changed = 0;
+  for (int py = 0; py < 20; ++py)
+    for (int px = 0; px < 60; ++px) changed += std::memcmp(frame.At(px, py), withOverlay.At(px, py), 3) != 0;
+  EXPECT_GT(changed, 100);
+
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("stuntline_shot_" + std::to_string(::getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(renderer->SaveScreenshot(file, error)) << error;
+  auto saved = Image::Load(file, error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_EQ(saved->pixels(), renderer->ReadFrame().pixels());
+  std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+
+}  // namespace
+}  // namespace stuntline
