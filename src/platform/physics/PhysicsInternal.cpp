@@ -1,0 +1,34 @@
+#include "platform/physics/PhysicsInternal.h"
+
+namespace stuntline::physics_detail {
+
+PoseScale WorldPoseScale(const Object& object) {
+  PoseScale local{{object.localPosition(), object.localRotation()}, object.localScale()};
+  const Object* parent = object.parent();
+  if (!parent) return local;
+  const PoseScale up = WorldPoseScale(*parent);
+  PoseScale out;
+  out.pose.position = up.pose.position + up.pose.rotation * (up.scale * local.pose.position);
+  out.pose.rotation = glm::normalize(up.pose.rotation * local.pose.rotation);
+  out.scale = up.scale * local.scale;
+  return out;
+}
+
+btMatrix3x3 AxisBasis(Vec3 axis, Vec3 hint, int slot) {
+  Vec3 main = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1.0f, 0.0f, 0.0f);
+  Vec3 second = hint - main * glm::dot(hint, main);
+  if (glm::length(second) < 1e-4f) {
+    const Vec3 other = std::abs(main.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    second = other - main * glm::dot(other, main);
+  }
+  second = glm::normalize(second);
+  const Vec3 third = glm::cross(main, second);
+  // Columns in the order the slot asks for, kept right-handed.
+  Vec3 cols[3];
+  cols[slot % 3] = main;
+  cols[(slot + 1) % 3] = second;
+  cols[(slot + 2) % 3] = third;
+  return btMatrix3x3(cols[0].x, cols[1].x, cols[2].x, cols[0].y, cols[1].y, cols[2].y, cols[0].z, cols[1].z, cols[2].z);
+}
+
+}  // namespace stuntline::physics_detail

@@ -1,0 +1,129 @@
+#pragma once
+// Inside the physics module only: the Bullet side of bodies, colliders and
+// joints, and conversions between the engine's maths and Bullet's.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace stuntline {
+class Collider;
+class Joint;
+class RigidBody;
+}  // namespace stuntline
+
+namespace stuntline::physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// A position and rotation; compared exactly to notice moves made by code.
+struct Pose {
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool operator==(const Pose& o) const {
+    return position == o.position && rotation.x == o.rotation.x && rotation.y == o.rotation.y &&
+           rotation.z == o.rotation.z && rotation.w == o.rotation.w;
+  }
+  bool operator!=(const Pose& o) const { return !(*this == o); }
+};
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+
+struct PoseScale {
+  Pose pose;
+  Vec3 scale{1.0f};
+};
+/// World pose and scale of an object, walking up its parents.
+PoseScale WorldPoseScale(const Object& object);
+inline Pose WorldPose(const Object& object) { return WorldPoseScale(object).pose; }
+
+/// A built shape with whatever it needs to stay alive.
+struct ShapeBuild {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> mesh;
+  float volume = 0.0f;
+  /// Input: a triangle mesh may be used (static and trigger colliders); otherwise its hull.
+  bool allowTriangles = true;
+};
+
+struct BodyState;
+struct ColliderState;
+class WorldCore;
+
+/// What a Bullet collision object stands for (its user pointer).
+struct Handle {
+  WorldCore* world = nullptr;
+  BodyState* body = nullptr;          // a rigid body's compound
+  ColliderState* collider = nullptr;  // a collider with its own object (static solid or trigger)
+};
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  WorldCore* world = nullptr;
+  ShapeBuild build;
+  /// Centre and axis turn of the shape relative to its object, scaled.
+  btTransform localFrame = btTransform::getIdentity();
+  /// Objects from the collider's object up to its body's object (or to the root).
+  std::vector<const Object*> chain;
+  BodyState* owner = nullptr;
+  std::unique_ptr<btCollisionObject> object;  // static solids and triggers
+  Handle handle;
+  int childIndex = -1;                         // place in the owner's compound
+  btTransform frameInBody = btTransform::getIdentity();  // child: shape frame in the body object's frame
+  Pose lastPose;  // own object: world pose applied; child: pose relative to the body object
+  int layer = 0;
+  bool trigger = false;
+  bool dynamicOwner() const;
+};
+
+struct JointState {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyState* a = nullptr;
+  BodyState* b = nullptr;  // null: held to the world
+  btTransform frameObjectA = btTransform::getIdentity();
+  btTransform frameObjectB = btTransform::getIdentity();  // in B's object frame, or the world's
+};
+
+struct BodyState {
+  RigidBody* body = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rigid;
+  Handle handle;
+  std::vector<ColliderState*> children;  // solid colliders, in creation order
+  std::vector<JointState*> joints;
+  Vec3 com{0.0f};
+  Vec3 naturalCom{0.0f};
+  Vec3 inertia{1.0f};
+  Pose written;   // object pose after the last write or sync
+  Pose previous;  // object pose one step earlier (drawing interpolates)
+  Pose current;
+  Vec3 preStepVelocity{0.0f};
+  bool kinematic = false;
+  bool inWorld = false;
+  bool renderPoseSet = false;
+  int depth = 0;
+};
+
+inline bool ColliderState::dynamicOwner() const { return owner && !owner->kinematic; }
+
+/// What a joint type needs to make its constraint.
+struct JointBuild {
+  btRigidBody* a = nullptr;
+  btRigidBody* b = nullptr;  // the fixed body when held to the world
+  btTransform frameA;        // in A's centre-of-mass frame
+  btTransform frameB;
+  float fixedDeltaTime = 0.02f;
+  std::unique_ptr<btTypedConstraint> constraint;
+};
+
+/// Basis whose column `slot` is the axis (normalised), the next column as close to hint as possible.
+btMatrix3x3 AxisBasis(Vec3 axis, Vec3 hint, int slot);
+
+}  // namespace stuntline::physics_detail

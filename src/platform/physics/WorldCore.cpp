@@ -1,0 +1,980 @@
+#include "platform/physics/WorldCore.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/RigidBody.h"
+
+namespace stuntline::physics_detail {
+
+namespace {
+
+// Solid contacts count from this separation; resting shapes hover within it.
+constexpr float kContactOffset = 0.01f;
+constexpr int kBodyGroup = 1;
+constexpr int kStaticGroup = 2;
+constexpr int kAllGroups = -1;
+
+ColliderState* ColliderOfShape(const btCollisionShape* shape) {
+  return shape ? static_cast<ColliderState*>(shape->getUserPointer()) : nullptr;
+}
+
+ColliderState* ColliderOfWrapper(const btCollisionObjectWrapper* wrapper) {
+  // A triangle of a mesh or a child of a compound: the collider sits higher up.
+  for (; wrapper; wrapper = wrapper->m_parent)
+    if (ColliderState* c = ColliderOfShape(wrapper->getCollisionShape())) return c;
+  return nullptr;
+}
+
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+  ColliderState* ca = ColliderOfShape(a);
+  ColliderState* cb = ColliderOfShape(b);
+  if (!ca || !cb) return true;
+  return ca->world->ShouldCollide(*ca, *cb);
+}
+
+bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
+  const ColliderState* a = ColliderOfWrapper(w0);
+  const ColliderState* b = ColliderOfWrapper(w1);
+  if (a && b) {
+    point.m_combinedFriction = 0.5f * (a->collider->friction() + b->collider->friction());
+    point.m_combinedRestitution = 0.5f * (a->collider->bounciness() + b->collider->bounciness());
+  }
+  return true;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const auto* h0 = static_cast<const Handle*>(o0->getUserPointer());
+  const auto* h1 = static_cast<const Handle*>(o1->getUserPointer());
+  // Pairs with a body are filtered per child shape; two plain objects here.
+  if (h0 && h1 && h0->collider && h1->collider && !h0->world->ShouldCollide(*h0->collider, *h1->collider)) {
+    if (pair.m_algorithm) {
+      static thread_local btManifoldArray manifolds;
+      manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+ColliderState* Resolve(const btCollisionObject* object, int index) {
+  const auto* h = static_cast<const Handle*>(object->getUserPointer());
+  if (!h) return nullptr;
+  if (h->collider) return h->collider;
+  if (!h->body) return nullptr;
+  const auto& children = h->body->children;
+  if (index >= 0 && index < static_cast<int>(children.size())) return children[index];
+  return children.size() == 1 ? children[0] : nullptr;
+}
+
+btTransform Shift(Vec3 offset) { return btTransform(btQuaternion::getIdentity(), ToBt(offset)); }
+
+class LineCollector : public btIDebugDraw {
+ public:
+  explicit LineCollector(std::vector<PhysicsWorld::DebugLine>& out) : out_(out) {}
+  void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
+    out_.push_back({FromBt(from), FromBt(to), Color{color.x(), color.y(), color.z(), 1.0f}});
+  }
+  void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+  void reportErrorWarning(const char* warning) override { LogWarning("physics", "{}", warning); }
+  void draw3dText(const btVector3&, const char*) override {}
+  void setDebugMode(int mode) override { mode_ = mode; }
+  int getDebugMode() const override { return mode_; }
+
+ private:
+  std::vector<PhysicsWorld::DebugLine>& out_;
+  int mode_ = DBG_DrawWireframe | DBG_DrawConstraints;
+};
+
+class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  RayFilter(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* h = static_cast<const Handle*>(object->getUserPointer());
+    if (!h) return false;
+    return h->collider ? Accepts(*h->collider) : h->body != nullptr;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const auto* h = static_cast<const Handle*>(result.m_collisionObject->getUserPointer());
+    ColliderState* c = h && h->collider ? h->collider : Resolve(result.m_collisionObject, index);
+    if (!c || !Accepts(*c)) return m_closestHitFraction;
+    hit = c;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+  ColliderState* hit = nullptr;
+
+ private:
+  bool Accepts(const ColliderState& c) const {
+    if (c.trigger && !triggers_) return false;
+    return (mask_ >> (c.layer & 31)) & 1u;
+  }
+  std::uint32_t mask_;
+  bool triggers_;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ set-up
+
+WorldCore::WorldCore(Engine& engine)
+    : engine_(engine),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  layerMasks_.fill(0xFFFFFFFFu);
+  world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Moves are pushed to the broadphase as they happen; statics never need a refresh.
+  world_.setForceUpdateAllAabbs(false);
+  dispatcher_.setNearCallback(NearCallback);
+  gContactAddedCallback = ContactAdded;
+  gCompoundChildShapePairCallback = ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = ChildPairAllowed;
+  lastDt_ = engine.time().fixedDeltaTime;
+}
+
+WorldCore::~WorldCore() {
+  for (auto& j : joints_) {
+    UnbuildJoint(*j);
+    j->joint->state_ = nullptr;
+  }
+  for (auto& c : colliders_) {
+    if (c->object) world_.removeCollisionObject(c->object.get());
+    c->collider->state_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    world_.removeRigidBody(b->rigid.get());
+    b->body->state_ = nullptr;
+  }
+}
+
+// ------------------------------------------------------------------ filter
+
+bool WorldCore::ShouldCollide(const ColliderState& a, const ColliderState& b) const {
+  if (a.owner && a.owner == b.owner) return false;
+  if (!a.trigger && !b.trigger) {
+    if (!a.dynamicOwner() && !b.dynamicOwner()) return false;
+  } else if (!a.owner && !b.owner) {
+    return false;
+  }
+  if (!((layerMasks_[a.layer & 31] >> (b.layer & 31)) & 1u)) return false;
+  if (!ignoredPairs_.empty()) {
+    auto key = std::minmax(a.collider->serial_, b.collider->serial_);
+    if (std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), std::pair(key.first, key.second))) return false;
+  }
+  return true;
+}
+
+void WorldCore::IgnorePair(const Collider& a, const Collider& b, bool ignore) {
+  const auto mm = std::minmax(a.serial_, b.serial_);
+  const std::pair key(mm.first, mm.second);
+  auto it = std::lower_bound(ignoredPairs_.begin(), ignoredPairs_.end(), key);
+  const bool present = it != ignoredPairs_.end() && *it == key;
+  if (ignore && !present) ignoredPairs_.insert(it, key);
+  if (!ignore && present) ignoredPairs_.erase(it);
+  filtersChanged_ = true;
+}
+
+bool WorldCore::PairIgnored(const Collider& a, const Collider& b) const {
+  const auto mm = std::minmax(a.serial_, b.serial_);
+  return std::binary_search(ignoredPairs_.begin(), ignoredPairs_.end(), std::pair(mm.first, mm.second));
+}
+
+void WorldCore::IgnoreLayers(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    LogWarning("physics", "layer pair {} / {} out of range", a, b);
+    return;
+  }
+  if (ignore) {
+    layerMasks_[a] &= ~(1u << b);
+    layerMasks_[b] &= ~(1u << a);
+  } else {
+    layerMasks_[a] |= 1u << b;
+    layerMasks_[b] |= 1u << a;
+  }
+  filtersChanged_ = true;
+}
+
+bool WorldCore::LayersIgnored(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return !((layerMasks_[a] >> b) & 1u);
+}
+
+// ------------------------------------------------------------------ colliders
+
+BodyState* WorldCore::OwnerOf(ColliderState& c, std::vector<const Object*>& chain) const {
+  chain.clear();
+  for (const Object* o = &c.collider->object(); o; o = o->parent()) {
+    chain.push_back(o);
+    for (const auto& component : o->components())
+      if (auto* rb = dynamic_cast<RigidBody*>(component.get()); rb && rb->state_) return rb->state_;
+  }
+  return nullptr;
+}
+
+bool WorldCore::ChainIntact(const ColliderState& c) const {
+  const auto& chain = c.chain;
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+    if (chain[i]->parent() != chain[i + 1]) return false;
+  return c.owner || chain.back()->parent() == nullptr;
+}
+
+Pose WorldCore::RelativePose(const ColliderState& c) const {
+  // Composed from local transforms only, so a body's own motion never shows up here.
+  Pose rel;
+  if (!c.owner) return rel;
+  Vec3 scale = c.chain.back()->lossyScale();
+  for (std::size_t i = c.chain.size() - 1; i-- > 0;) {
+    const Object* o = c.chain[i];
+    rel.position = rel.position + rel.rotation * (scale * o->localPosition());
+    rel.rotation = glm::normalize(rel.rotation * o->localRotation());
+    scale *= o->localScale();
+  }
+  return rel;
+}
+
+void WorldCore::AddCollider(Collider& collider) {
+  assert(!collider.state_);
+  auto state = std::make_unique<ColliderState>();
+  ColliderState& c = *state;
+  c.collider = &collider;
+  c.world = this;
+  c.handle.world = this;
+  c.handle.collider = &c;
+  // Kept in creation order: the contact reports follow it.
+  auto at = std::upper_bound(colliders_.begin(), colliders_.end(), collider.serial_,
+                             [](std::uint64_t s, const auto& other) { return s < other->collider->serial_; });
+  colliders_.insert(at, std::move(state));
+  collider.state_ = &c;
+  c.owner = OwnerOf(c, c.chain);
+  Attach(c);
+}
+
+void WorldCore::Attach(ColliderState& c) {
+  Collider& collider = *c.collider;
+  const Object& object = collider.object();
+  const PoseScale world = WorldPoseScale(object);
+  const Vec3 scale = glm::abs(world.scale);
+  c.layer = object.layer;
+  c.trigger = collider.isTrigger_;
+
+  c.build = ShapeBuild{};
+  c.build.allowTriangles = c.trigger || !c.owner;
+  collider.BuildShape(c.build, scale);
+  if (!c.build.shape) c.build.shape = std::make_unique<btSphereShape>(0.01f);
+  c.build.shape->setUserPointer(&c);
+  c.localFrame = btTransform(ToBt(collider.ShapeRotation()), ToBt(collider.center_ * world.scale));
+
+  if (c.trigger || !c.owner) {
+    c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object;
+    o.setCollisionShape(c.build.shape.get());
+    o.setUserPointer(&c.handle);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o.setCollisionFlags(flags);
+    o.setFriction(collider.friction_);
+    o.setRestitution(collider.bounciness_);
+    // Triggers stay awake so that a resting body inside one keeps being seen.
+    o.forceActivationState(c.trigger || c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    c.lastPose = world.pose;
+    o.setWorldTransform(ToBt(world.pose) * c.localFrame);
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    if (c.owner)
+      world_.addCollisionObject(&o, kBodyGroup, kAllGroups);
+    else
+      world_.addCollisionObject(&o, kStaticGroup, kAllGroups ^ kStaticGroup);
+  } else {
+    auto& children = c.owner->children;
+    auto at = std::upper_bound(children.begin(), children.end(), collider.serial_,
+                               [](std::uint64_t s, const ColliderState* other) { return s < other->collider->serial_; });
+    children.insert(at, &c);
+    RebuildBody(*c.owner);
+  }
+}
+
+void WorldCore::Detach(ColliderState& c) {
+  if (c.object) {
+    world_.removeCollisionObject(c.object.get());
+    c.object.reset();
+    c.owner = nullptr;
+    return;
+  }
+  if (BodyState* owner = c.owner) {
+    std::erase(owner->children, &c);
+    c.owner = nullptr;
+    c.childIndex = -1;
+    RebuildBody(*owner);
+  }
+}
+
+void WorldCore::Reassign(ColliderState& c) {
+  Detach(c);
+  c.owner = OwnerOf(c, c.chain);
+  Attach(c);
+}
+
+void WorldCore::RemoveCollider(Collider& collider) {
+  ColliderState* c = collider.state_;
+  if (!c) return;
+  Detach(*c);
+  DropPairsOf(collider);
+  const std::uint64_t serial = collider.serial_;
+  std::erase_if(ignoredPairs_, [serial](const auto& p) { return p.first == serial || p.second == serial; });
+  collider.state_ = nullptr;
+  std::erase_if(colliders_, [c](const auto& owned) { return owned.get() == c; });
+}
+
+void WorldCore::RebuildCollider(Collider& collider) {
+  if (ColliderState* c = collider.state_) {
+    DropPairsOf(collider);
+    Reassign(*c);
+  }
+}
+
+void WorldCore::DropPairsOf(const Collider& c) {
+  const std::uint64_t serial = c.serial_;
+  std::erase_if(active_, [serial](const ActivePair& p) { return p.key.lo == serial || p.key.hi == serial; });
+}
+
+// ------------------------------------------------------------------ bodies
+
+void WorldCore::AddBody(RigidBody& rb) {
+  assert(!rb.state_);
+  auto state = std::make_unique<BodyState>();
+  BodyState& b = *state;
+  b.body = &rb;
+  b.handle.world = this;
+  b.handle.body = &b;
+  b.compound = std::make_unique<btCompoundShape>(true, 4);
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.compound.get(), btVector3(1, 1, 1));
+  b.rigid = std::make_unique<btRigidBody>(info);
+  b.rigid->setUserPointer(&b.handle);
+  const Pose pose = WorldPose(rb.object());
+  b.written = b.previous = b.current = pose;
+  b.rigid->setCenterOfMassTransform(ToBt(pose));
+  b.rigid->setLinearVelocity(ToBt(rb.velocity_));
+  b.rigid->setAngularVelocity(ToBt(rb.angularVelocity_));
+  bodies_.push_back(std::move(state));
+  rb.state_ = &b;
+  b.inWorld = false;
+  RebuildBody(b);
+
+  // Colliders below this body that now belong to it.
+  std::vector<const Object*> chain;
+  reassign_.clear();
+  for (auto& c : colliders_)
+    if (c->collider->object().IsChildOf(rb.object()) && OwnerOf(*c, chain) != c->owner) reassign_.push_back(c.get());
+  for (ColliderState* c : reassign_) {
+    DropPairsOf(*c->collider);
+    Reassign(*c);
+  }
+  reassign_.clear();
+  TryBuildJoints();
+}
+
+void WorldCore::RemoveBody(RigidBody& rb) {
+  BodyState* b = rb.state_;
+  if (!b) return;
+  for (auto& j : joints_)
+    if (j->a == b || j->b == b) UnbuildJoint(*j);
+  rb.velocity_ = FromBt(b->rigid->getLinearVelocity());
+  rb.angularVelocity_ = FromBt(b->rigid->getAngularVelocity());
+  if (b->inWorld) world_.removeRigidBody(b->rigid.get());
+  if (b->renderPoseSet) rb.object().ClearRenderPose();
+  rb.state_ = nullptr;
+
+  std::vector<ColliderState*> orphans;
+  for (auto& c : colliders_)
+    if (c->owner == b) {
+      if (c->object) {
+        world_.removeCollisionObject(c->object.get());
+        c->object.reset();
+      }
+      c->owner = nullptr;
+      c->childIndex = -1;
+      orphans.push_back(c.get());
+    }
+  std::erase_if(bodies_, [b](const auto& owned) { return owned.get() == b; });
+  for (ColliderState* c : orphans) {
+    DropPairsOf(*c->collider);
+    c->owner = OwnerOf(*c, c->chain);
+    Attach(*c);
+  }
+}
+
+void WorldCore::RebuildBody(BodyState& b) {
+  btRigidBody& rigid = *b.rigid;
+  RigidBody& rb = *b.body;
+  if (b.inWorld) world_.removeRigidBody(&rigid);
+  const btTransform objectPose = rigid.getWorldTransform() * Shift(-b.com);
+  while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+
+  float totalVolume = 0.0f;
+  Vec3 centroid(0.0f);
+  for (ColliderState* c : b.children) {
+    c->lastPose = RelativePose(*c);
+    c->frameInBody = ToBt(c->lastPose) * c->localFrame;
+    const float v = std::max(c->build.volume, 1e-6f);
+    totalVolume += v;
+    centroid += v * FromBt(c->frameInBody.getOrigin());
+  }
+  b.naturalCom = b.children.empty() ? Vec3(0.0f) : centroid / totalVolume;
+
+  // Inertia about the natural centre, in the object's axes (the off-diagonal part is dropped).
+  Vec3 inertia(0.0f);
+  for (ColliderState* c : b.children) {
+    const float m = rb.mass_ * std::max(c->build.volume, 1e-6f) / totalVolume;
+    btVector3 local;
+    c->build.shape->calculateLocalInertia(m, local);
+    const btMatrix3x3& r = c->frameInBody.getBasis();
+    const Vec3 d = FromBt(c->frameInBody.getOrigin()) - b.naturalCom;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) inertia[i] += r[i][j] * r[i][j] * local[j];
+      inertia[i] += m * (glm::dot(d, d) - d[i] * d[i]);
+    }
+  }
+  if (b.children.empty()) inertia = Vec3(1.0f);
+  b.inertia = glm::max(inertia, Vec3(1e-6f));
+
+  const Vec3 com = rb.hasCustomCenterOfMass_ ? rb.customCenterOfMass_ : b.naturalCom;
+  for (std::size_t i = 0; i < b.children.size(); ++i) {
+    ColliderState* c = b.children[i];
+    c->childIndex = static_cast<int>(i);
+    b.compound->addChildShape(Shift(-com) * c->frameInBody, c->build.shape.get());
+  }
+  const btVector3 shift = objectPose.getBasis() * ToBt(com - b.com);
+  rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
+  b.com = com;
+
+  ApplyBodySettings(b);
+  rigid.setCenterOfMassTransform(objectPose * Shift(com));
+  world_.addRigidBody(&rigid, kBodyGroup, kAllGroups);
+  b.inWorld = true;
+  // Adding resets gravity to the world's; the body's own setting wins.
+  rigid.setGravity(rb.useGravity_ && !b.kinematic ? world_.getGravity() : btVector3(0, 0, 0));
+
+  // A fast wheel must not pass through a thin road in one step.
+  if (!b.children.empty() && !b.kinematic) {
+    btVector3 lo, hi;
+    b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float smallest = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
+    rigid.setCcdMotionThreshold(smallest);
+    rigid.setCcdSweptSphereRadius(smallest * 0.8f);
+  } else {
+    rigid.setCcdMotionThreshold(0.0f);
+  }
+  RefreshJointFrames(b);
+}
+
+void WorldCore::ApplyBodySettings(BodyState& b) {
+  btRigidBody& rigid = *b.rigid;
+  const RigidBody& rb = *b.body;
+  const bool wasKinematic = b.kinematic;
+  b.kinematic = rb.isKinematic_;
+  int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  rigid.setCollisionFlags(flags);
+  if (b.kinematic)
+    rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+  else
+    rigid.setMassProps(std::max(rb.mass_, 1e-6f), ToBt(b.inertia));
+  rigid.updateInertiaTensor();
+  rigid.setDamping(0.0f, 0.0f);  // drag is applied before each step instead
+
+  const RigidBodyConstraints set = rb.constraints();
+  rigid.setLinearFactor(btVector3(HasFlag(set, RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                                  HasFlag(set, RigidBodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                                  HasFlag(set, RigidBodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
+  const bool all = rb.freezeRotation_;
+  rigid.setAngularFactor(btVector3(all || HasFlag(set, RigidBodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+                                   all || HasFlag(set, RigidBodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+                                   all || HasFlag(set, RigidBodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
+
+  int bodyFlags = rigid.getFlags();
+  bodyFlags = rb.useGravity_ ? (bodyFlags & ~BT_DISABLE_WORLD_GRAVITY) : (bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+  rigid.setFlags(bodyFlags);
+  rigid.setGravity(rb.useGravity_ && !b.kinematic ? world_.getGravity() : btVector3(0, 0, 0));
+
+  if (b.kinematic || rb.sleepThreshold_ <= 0.0f) {
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    if (rigid.getActivationState() == DISABLE_DEACTIVATION || wasKinematic) rigid.forceActivationState(ACTIVE_TAG);
+    rigid.setSleepingThresholds(rb.sleepThreshold_, rb.sleepThreshold_);
+  }
+  if (!b.kinematic && wasKinematic) {
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  rigid.activate(true);
+}
+
+void WorldCore::ApplyCenterOfMass(BodyState& b, Vec3 com) {
+  if (com == b.com) return;
+  btRigidBody& rigid = *b.rigid;
+  const btTransform objectPose = rigid.getWorldTransform() * Shift(-b.com);
+  const Vec3 delta = com - b.com;
+  for (ColliderState* c : b.children) b.compound->updateChildTransform(c->childIndex, Shift(-com) * c->frameInBody, false);
+  b.compound->recalculateLocalAabb();
+  const btVector3 shift = objectPose.getBasis() * ToBt(delta);
+  rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
+  rigid.setCenterOfMassTransform(objectPose * Shift(com));
+  // Contact points kept from the last step are stored in the body's frame: move them along.
+  for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    const bool first = m->getBody0() == &rigid;
+    if (!first && m->getBody1() != &rigid) continue;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      btManifoldPoint& p = m->getContactPoint(j);
+      (first ? p.m_localPointA : p.m_localPointB) -= ToBt(delta);
+    }
+  }
+  b.com = com;
+  RefreshJointFrames(b);
+  if (b.inWorld) world_.updateSingleAabb(&rigid);
+}
+
+// ------------------------------------------------------------------ joints
+
+void WorldCore::AddJoint(Joint& joint) {
+  assert(!joint.state_);
+  auto state = std::make_unique<JointState>();
+  state->joint = &joint;
+  joint.state_ = state.get();
+  joints_.push_back(std::move(state));
+  BuildJoint(*joint.state_);
+}
+
+void WorldCore::RemoveJoint(Joint& joint) {
+  JointState* j = joint.state_;
+  if (!j) return;
+  UnbuildJoint(*j);
+  joint.state_ = nullptr;
+  std::erase_if(joints_, [j](const auto& owned) { return owned.get() == j; });
+}
+
+void WorldCore::RebuildJoint(Joint& joint) {
+  if (JointState* j = joint.state_) {
+    UnbuildJoint(*j);
+    BuildJoint(*j);
+  }
+}
+
+void WorldCore::TryBuildJoints() {
+  for (auto& j : joints_)
+    if (!j->constraint) BuildJoint(*j);
+}
+
+void WorldCore::BuildJoint(JointState& j) {
+  Joint& joint = *j.joint;
+  RigidBody* own = joint.object().GetComponent<RigidBody>();
+  BodyState* a = own ? own->state_ : nullptr;
+  if (!a) return;
+  BodyState* b = nullptr;
+  if (joint.connectedBody_.IsMissing()) return;  // the other body is gone: the joint stays idle
+  if (RigidBody* other = joint.connectedBody_.Get()) {
+    b = other->state_;
+    if (!b || b == a) return;
+  }
+  const Vec3 scale = joint.object().lossyScale();
+  const btTransform objectA = a->rigid->getWorldTransform() * Shift(-a->com);
+  j.frameObjectA = btTransform(AxisBasis(joint.axis_, joint.SecondaryAxis(), joint.AxisSlot()), ToBt(joint.anchor_ * scale));
+  const btTransform worldFrame = objectA * j.frameObjectA;
+  if (b) {
+    const btTransform objectB = b->rigid->getWorldTransform() * Shift(-b->com);
+    j.frameObjectB = objectB.inverse() * worldFrame;
+  } else {
+    j.frameObjectB = worldFrame;
+  }
+  JointBuild build;
+  build.a = a->rigid.get();
+  build.b = b ? b->rigid.get() : &btTypedConstraint::getFixedBody();
+  build.frameA = Shift(-a->com) * j.frameObjectA;
+  build.frameB = b ? Shift(-b->com) * j.frameObjectB : j.frameObjectB;
+  build.fixedDeltaTime = engine_.time().fixedDeltaTime;
+  joint.Build(build);
+  if (!build.constraint) return;
+  j.constraint = std::move(build.constraint);
+  j.a = a;
+  j.b = b;
+  world_.addConstraint(j.constraint.get(), !joint.enableCollision_);
+  a->joints.push_back(&j);
+  if (b) b->joints.push_back(&j);
+  a->rigid->activate(true);
+  if (b) b->rigid->activate(true);
+  joint.built_ = true;
+}
+
+void WorldCore::UnbuildJoint(JointState& j) {
+  if (j.constraint) {
+    world_.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+  }
+  if (j.a) std::erase(j.a->joints, &j);
+  if (j.b) std::erase(j.b->joints, &j);
+  j.a = j.b = nullptr;
+  j.joint->built_ = false;
+}
+
+void WorldCore::RefreshJointFrames(BodyState& b) {
+  for (JointState* j : b.joints) {
+    const btTransform frameA = Shift(-j->a->com) * j->frameObjectA;
+    const btTransform frameB = j->b ? Shift(-j->b->com) * j->frameObjectB : j->frameObjectB;
+    switch (j->constraint->getConstraintType()) {
+      case HINGE_CONSTRAINT_TYPE:
+        static_cast<btHingeConstraint*>(j->constraint.get())->setFrames(frameA, frameB);
+        break;
+      case CONETWIST_CONSTRAINT_TYPE:
+        static_cast<btConeTwistConstraint*>(j->constraint.get())->setFrames(frameA, frameB);
+        break;
+      case D6_SPRING_2_CONSTRAINT_TYPE:
+        static_cast<btGeneric6DofSpring2Constraint*>(j->constraint.get())->setFrames(frameA, frameB);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ the step
+
+void WorldCore::SyncFromObjects(float dt) {
+  reassign_.clear();
+  for (auto& owned : bodies_) {
+    BodyState& b = *owned;
+    btRigidBody& rigid = *b.rigid;
+    const Pose pose = WorldPose(b.body->object());
+    if (pose != b.written) {
+      const btTransform t = ToBt(pose) * Shift(b.com);
+      if (b.kinematic) {
+        // Bullet takes the kinematic velocity from the move it sees.
+        rigid.setWorldTransform(t);
+      } else {
+        rigid.setCenterOfMassTransform(t);
+        rigid.activate(true);
+      }
+      b.written = b.previous = b.current = pose;
+      world_.updateSingleAabb(&rigid);
+    }
+    bool moved = false;
+    for (ColliderState* c : b.children) {
+      if (c->collider->object().layer != c->layer) {
+        c->layer = c->collider->object().layer;
+        filtersChanged_ = true;
+      }
+      if (!ChainIntact(*c)) {
+        reassign_.push_back(c);
+        continue;
+      }
+      const Pose rel = RelativePose(*c);
+      if (rel != c->lastPose) {
+        c->lastPose = rel;
+        c->frameInBody = ToBt(rel) * c->localFrame;
+        b.compound->updateChildTransform(c->childIndex, Shift(-b.com) * c->frameInBody, false);
+        moved = true;
+      }
+    }
+    if (moved) {
+      b.compound->recalculateLocalAabb();
+      world_.updateSingleAabb(&rigid);
+    }
+  }
+  (void)dt;
+  for (auto& owned : colliders_) {
+    ColliderState& c = *owned;
+    if (!c.object) continue;
+    if (c.collider->object().layer != c.layer) {
+      c.layer = c.collider->object().layer;
+      filtersChanged_ = true;
+    }
+    if (!ChainIntact(c)) {
+      reassign_.push_back(&c);
+      continue;
+    }
+    const Pose pose = WorldPose(c.collider->object());
+    if (pose != c.lastPose) {
+      c.lastPose = pose;
+      c.object->setWorldTransform(ToBt(pose) * c.localFrame);
+      world_.updateSingleAabb(c.object.get());
+    }
+  }
+  // Copied: reassigning may rebuild bodies, which does not touch this list, but keep it simple.
+  const std::vector<ColliderState*> moving = reassign_;
+  reassign_.clear();
+  for (ColliderState* c : moving) {
+    DropPairsOf(*c->collider);
+    Reassign(*c);
+  }
+}
+
+void WorldCore::PurgeExcludedContacts() {
+  for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    for (int j = m->getNumContacts() - 1; j >= 0; --j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      ColliderState* a = Resolve(m->getBody0(), p.m_index0);
+      ColliderState* b = Resolve(m->getBody1(), p.m_index1);
+      if (a && b && !ShouldCollide(*a, *b)) m->removeContactPoint(j);
+    }
+  }
+  // Pairs switched back on must be looked at again even where bodies sleep.
+  for (auto& b : bodies_)
+    if (!b->kinematic) b->rigid->activate(true);
+  filtersChanged_ = false;
+}
+
+void WorldCore::Step(float dt) {
+  lastDt_ = dt;
+  SyncFromObjects(dt);
+  if (filtersChanged_) PurgeExcludedContacts();
+
+  for (auto& owned : bodies_) {
+    BodyState& b = *owned;
+    if (b.kinematic) continue;
+    btRigidBody& rigid = *b.rigid;
+    b.preStepVelocity = FromBt(rigid.getLinearVelocity());
+    if (!rigid.isActive()) continue;
+    const RigidBody& rb = *b.body;
+    if (rb.drag_ > 0.0f) rigid.setLinearVelocity(rigid.getLinearVelocity() * (1.0f / (1.0f + rb.drag_ * dt)));
+    if (rb.angularDrag_ > 0.0f)
+      rigid.setAngularVelocity(rigid.getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag_ * dt)));
+  }
+
+  // One true fixed step: no sub-steps and no interpolation inside Bullet.
+  world_.stepSimulation(dt, 1, dt);
+
+  for (auto& owned : bodies_) {
+    BodyState& b = *owned;
+    if (b.kinematic) continue;
+    btRigidBody& rigid = *b.rigid;
+    const float cap = b.body->maxAngularVelocity_;
+    const btScalar speed = rigid.getAngularVelocity().length();
+    if (speed > cap && speed > 0.0f) rigid.setAngularVelocity(rigid.getAngularVelocity() * (cap / speed));
+  }
+  WriteBack();
+  CollectContacts();
+  Deliver();
+}
+
+void WorldCore::WriteBack() {
+  writeOrder_.clear();
+  for (auto& owned : bodies_) {
+    BodyState& b = *owned;
+    if (b.kinematic) continue;
+    b.depth = 0;
+    for (const Object* o = b.body->object().parent(); o; o = o->parent()) ++b.depth;
+    writeOrder_.push_back(&b);
+  }
+  // Parents first, so a child body's write is the last word on its object.
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
+  for (BodyState* b : writeOrder_) {
+    if (!b->rigid->isActive()) continue;
+    const Pose pose = FromBt(b->rigid->getWorldTransform() * Shift(-b->com));
+    Object& object = b->body->object();
+    object.SetPosition(pose.position);
+    object.SetRotation(pose.rotation);
+  }
+  for (BodyState* b : writeOrder_) {
+    b->previous = b->current;
+    if (b->rigid->isActive()) b->written = WorldPose(b->body->object());
+    b->current = b->written;
+  }
+}
+
+void WorldCore::CollectContacts() {
+  found_.clear();
+  points_.clear();
+  const int count = dispatcher_.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      ColliderState* a = Resolve(m->getBody0(), p.m_index0);
+      ColliderState* b = Resolve(m->getBody1(), p.m_index1);
+      if (!a || !b || a == b) continue;
+      const bool trigger = a->trigger || b->trigger;
+      if (p.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+      if (!ShouldCollide(*a, *b)) continue;
+      const bool aFirst = a->collider->serial_ < b->collider->serial_;
+      ColliderState* lo = aFirst ? a : b;
+      ColliderState* hi = aFirst ? b : a;
+      // Bullet's normal points from body 1 towards body 0.
+      const Vec3 normal = FromBt(p.m_normalWorldOnB) * (aFirst ? 1.0f : -1.0f);
+      const PairKey key{lo->collider->serial_, hi->collider->serial_};
+      if (found_.empty() || found_.back().key != key || found_.back().firstPoint + found_.back().pointCount != points_.size())
+        found_.push_back(FoundPair{key, lo, hi, trigger, points_.size(), 0, Vec3(0.0f)});
+      FoundPair& f = found_.back();
+      points_.push_back(ContactPoint{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), normal, p.getDistance()});
+      ++f.pointCount;
+      f.impulse += normal * p.getAppliedImpulse();
+    }
+  }
+  std::stable_sort(found_.begin(), found_.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
+}
+
+void WorldCore::Deliver() {
+  struct Report {
+    bool enter = false;
+    bool trigger = false;
+    Ref<Collider> lo, hi;
+    std::vector<ContactPoint> points;  // normals facing lo
+    Vec3 impulse{0.0f};
+    Vec3 velocityLo{0.0f}, velocityHi{0.0f};
+  };
+  auto velocityOf = [](const ColliderState* c, bool before) -> Vec3 {
+    if (!c->owner) return Vec3(0.0f);
+    return before && !c->owner->kinematic ? c->owner->preStepVelocity : FromBt(c->owner->rigid->getLinearVelocity());
+  };
+
+  std::vector<Report> exits, enters;
+  std::vector<ActivePair> next;
+  next.reserve(active_.size() + found_.size());
+  std::size_t ia = 0, ifound = 0;
+  while (ia < active_.size() || ifound < found_.size()) {
+    const bool takeActive = ifound >= found_.size() || (ia < active_.size() && active_[ia].key < found_[ifound].key);
+    const bool same = ia < active_.size() && ifound < found_.size() && active_[ia].key == found_[ifound].key;
+    if (same) {
+      next.push_back(active_[ia]);
+      const PairKey key = found_[ifound].key;
+      ++ia;
+      while (ifound < found_.size() && found_[ifound].key == key) ++ifound;
+    } else if (takeActive) {
+      const ActivePair& gone = active_[ia++];
+      Report r;
+      r.trigger = gone.trigger;
+      r.lo = gone.lo;
+      r.hi = gone.hi;
+      if (Collider* lo = gone.lo.Get(); lo && lo->state_) r.velocityLo = velocityOf(lo->state_, false);
+      if (Collider* hi = gone.hi.Get(); hi && hi->state_) r.velocityHi = velocityOf(hi->state_, false);
+      exits.push_back(std::move(r));
+    } else {
+      const FoundPair& f = found_[ifound];
+      Report r;
+      r.enter = true;
+      r.trigger = f.trigger;
+      r.lo = Ref<Collider>(f.lo->collider);
+      r.hi = Ref<Collider>(f.hi->collider);
+      r.velocityLo = velocityOf(f.lo, true);
+      r.velocityHi = velocityOf(f.hi, true);
+      for (; ifound < found_.size() && found_[ifound].key == f.key; ++ifound) {
+        const FoundPair& part = found_[ifound];
+        r.points.insert(r.points.end(), points_.begin() + part.firstPoint,
+                        points_.begin() + part.firstPoint + part.pointCount);
+        r.impulse += part.impulse;
+      }
+      next.push_back(ActivePair{f.key, r.lo, r.hi, f.trigger});
+      enters.push_back(std::move(r));
+    }
+  }
+  active_ = std::move(next);
+  if (exits.empty() && enters.empty()) return;
+
+  auto live = [](const Ref<Collider>& ref) {
+    const Collider* c = ref.Get();
+    return c && c->state_ && c->isActiveAndEnabled();
+  };
+  // Behaviours on the collider's object, then on its body's object when that is another one.
+  auto deliverTo = [&](const Ref<Collider>& self, const Ref<Collider>& other, auto&& call) {
+    Collider* c = self.Get();
+    Object* first = &c->object();
+    RigidBody* body = c->attachedRigidBody();
+    Object* second = body && &body->object() != first ? &body->object() : nullptr;
+    for (Object* target : {first, second}) {
+      if (!target) continue;
+      for (Behaviour* b : target->GetComponents<Behaviour>()) {
+        if (!live(self) || !live(other)) return;
+        if (b->isActiveAndEnabled()) call(*b);
+      }
+    }
+  };
+  auto send = [&](Report& r) {
+    if (!live(r.lo) || !live(r.hi)) return;
+    if (r.trigger) {
+      deliverTo(r.lo, r.hi, [&](Behaviour& b) {
+        if (Collider* other = r.hi.Get()) r.enter ? b.OnTriggerEnter(*other) : b.OnTriggerExit(*other);
+      });
+      deliverTo(r.hi, r.lo, [&](Behaviour& b) {
+        if (Collider* other = r.lo.Get()) r.enter ? b.OnTriggerEnter(*other) : b.OnTriggerExit(*other);
+      });
+      return;
+    }
+    Collision forLo(*r.lo.Get(), *r.hi.Get(), r.points, r.velocityHi - r.velocityLo, r.impulse);
+    deliverTo(r.lo, r.hi, [&](Behaviour& b) { r.enter ? b.OnCollisionEnter(forLo) : b.OnCollisionExit(forLo); });
+    if (!live(r.lo) || !live(r.hi)) return;
+    for (ContactPoint& p : r.points) p.normal = -p.normal;
+    Collision forHi(*r.hi.Get(), *r.lo.Get(), std::move(r.points), r.velocityLo - r.velocityHi, -r.impulse);
+    deliverTo(r.hi, r.lo, [&](Behaviour& b) { r.enter ? b.OnCollisionEnter(forHi) : b.OnCollisionExit(forHi); });
+  };
+  for (Report& r : exits) send(r);
+  for (Report& r : enters) send(r);
+}
+
+// ------------------------------------------------------------------ drawing, queries
+
+void WorldCore::Render(float alpha) {
+  for (auto& owned : bodies_) {
+    BodyState& b = *owned;
+    Object& object = b.body->object();
+    const bool smooth = !b.kinematic && b.body->interpolate_ && b.previous != b.current && WorldPose(object) == b.current;
+    if (smooth) {
+      object.SetRenderPose(glm::mix(b.previous.position, b.current.position, alpha),
+                           glm::slerp(b.previous.rotation, b.current.rotation, alpha));
+      b.renderPoseSet = true;
+    } else if (b.renderPoseSet) {
+      object.ClearRenderPose();
+      b.renderPoseSet = false;
+    }
+  }
+}
+
+std::optional<RaycastHit> WorldCore::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                             bool hitTriggers) {
+  const float length = glm::length(direction);
+  if (!(length > 1e-12f)) return std::nullopt;
+  const float distance = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
+  if (!(distance > 0.0f)) return std::nullopt;
+  const Vec3 dir = direction / length;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * distance);
+  RayFilter filter(from, to, layerMask, hitTriggers);
+  world_.rayTest(from, to, filter);
+  if (!filter.hasHit() || !filter.hit) return std::nullopt;
+  RaycastHit hit;
+  hit.point = FromBt(filter.m_hitPointWorld);
+  hit.normal = FromBt(filter.m_hitNormalWorld.normalized());
+  hit.distance = filter.m_closestHitFraction * distance;
+  hit.collider = Ref<Collider>(filter.hit->collider);
+  return hit;
+}
+
+std::vector<PhysicsWorld::DebugLine> WorldCore::DebugLines() {
+  std::vector<PhysicsWorld::DebugLine> lines;
+  LineCollector collector(lines);
+  world_.setDebugDrawer(&collector);
+  world_.debugDrawWorld();
+  world_.setDebugDrawer(nullptr);
+  return lines;
+}
+
+}  // namespace stuntline::physics_detail

@@ -1,0 +1,126 @@
+#pragma once
+// Inside the physics module only: the Bullet world behind PhysicsWorld, with the
+// book-keeping of bodies, colliders and joints, the collision filter and the
+// contact tracking.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace stuntline {
+class Engine;
+}
+
+namespace stuntline::physics_detail {
+
+class WorldCore {
+ public:
+  explicit WorldCore(Engine& engine);
+  ~WorldCore();
+  WorldCore(const WorldCore&) = delete;
+  WorldCore& operator=(const WorldCore&) = delete;
+
+  Engine& engine() { return engine_; }
+  btDiscreteDynamicsWorld& world() { return world_; }
+
+  void AddBody(RigidBody& body);
+  void RemoveBody(RigidBody& body);
+  /// Mass, kinematic flag, gravity, constraints or sleeping changed: apply them.
+  void ApplyBodySettings(BodyState& body);
+  /// Rebuild the body's shape, mass and place in the world (the kinematic flag changed).
+  void RebuildBody(BodyState& body);
+  /// Move the centre of mass without moving the object.
+  void ApplyCenterOfMass(BodyState& body, Vec3 com);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void RebuildCollider(Collider& collider);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void RebuildJoint(Joint& joint);
+
+  /// One fixed step: sync from objects, step, write back, report contacts.
+  void Step(float dt);
+  void Render(float alpha);
+
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                    bool hitTriggers);
+
+  void IgnorePair(const Collider& a, const Collider& b, bool ignore);
+  bool PairIgnored(const Collider& a, const Collider& b) const;
+  void IgnoreLayers(int a, int b, bool ignore);
+  bool LayersIgnored(int a, int b) const;
+  /// The collision filter between two colliders.
+  bool ShouldCollide(const ColliderState& a, const ColliderState& b) const;
+
+  std::vector<PhysicsWorld::DebugLine> DebugLines();
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+ private:
+  struct PairKey {
+    std::uint64_t lo = 0, hi = 0;
+    auto operator<=>(const PairKey&) const = default;
+  };
+  struct ActivePair {
+    PairKey key;
+    Ref<Collider> lo, hi;
+    bool trigger = false;
+  };
+  struct FoundPair {
+    PairKey key;
+    ColliderState* lo = nullptr;
+    ColliderState* hi = nullptr;
+    bool trigger = false;
+    std::size_t firstPoint = 0;  // into points_, normals facing lo
+    std::size_t pointCount = 0;
+    Vec3 impulse{0.0f};  // on lo
+  };
+
+  BodyState* OwnerOf(ColliderState& c, std::vector<const Object*>& chain) const;
+  bool ChainIntact(const ColliderState& c) const;
+  void Attach(ColliderState& c);
+  void Detach(ColliderState& c);
+  void Reassign(ColliderState& c);
+  void RefreshJointFrames(BodyState& body);
+  void TryBuildJoints();
+  void BuildJoint(JointState& joint);
+  void UnbuildJoint(JointState& joint);
+  void SyncFromObjects(float dt);
+  void PurgeExcludedContacts();
+  void WriteBack();
+  void CollectContacts();
+  void Deliver();
+  void DropPairsOf(const Collider& c);
+  Pose RelativePose(const ColliderState& c) const;
+
+  Engine& engine_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+
+  std::vector<std::unique_ptr<BodyState>> bodies_;
+  std::vector<std::unique_ptr<ColliderState>> colliders_;
+  std::vector<std::unique_ptr<JointState>> joints_;
+
+  std::array<std::uint32_t, 32> layerMasks_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;  // sorted (lo, hi) serials
+  bool filtersChanged_ = false;
+  float lastDt_ = 0.02f;
+
+  std::vector<ActivePair> active_;
+  std::vector<FoundPair> found_;
+  std::vector<ContactPoint> points_;
+  std::vector<BodyState*> writeOrder_;
+  std::vector<ColliderState*> reassign_;
+};
+
+}  // namespace stuntline::physics_detail
