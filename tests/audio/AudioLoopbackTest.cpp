@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "AudioTestKit.h"
 #include "platform/audio/AudioListener.h"
@@ -104,6 +105,32 @@ TEST_F(AudioLoopbackTest, PlacedSoundsPanAndFade) {
   const double near = Listen(*engine).rms;
   source->object().SetPosition({0, 0, 16});
   EXPECT_NEAR(Listen(*engine).rms / near, 0.5, 0.02);
+}
+
+// OpenAL reads its driver list once, at its first call in the process: without
+// a sound card the default device is the null driver, which plays into nothing.
+const bool kNullDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+
+TEST(AudioDeviceTest, TheNullDeviceRunsTheSameStateMachine) {
+  ASSERT_TRUE(kNullDriver);
+  auto engine = MakeAudioEngine(AudioConfig{});
+  AudioSystem& audio = *engine->Service<AudioSystem>();
+  if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL opened no null device";
+  Object& bike = engine->CreateObject("Bike");
+  std::vector<AudioSource*> sources;
+  for (double seconds : {0.25, 0.5, 1.0}) sources.push_back(&AddSource(*engine, SineClip(220, seconds, 0.5, 22050), &bike));
+  for (AudioSource* s : sources) s->Play();
+  engine->Frame(0.125);
+  EXPECT_EQ(audio.voiceCount(), 3);
+  engine->Frame(0.125);
+  engine->Frame(0.125);
+  EXPECT_FALSE(sources[0]->isPlaying());
+  EXPECT_TRUE(sources[1]->isPlaying());
+  EXPECT_EQ(audio.voiceCount(), 2);
+  engine->Destroy(bike);
+  engine->Frame(0.125);
+  EXPECT_EQ(audio.voiceCount(), 0);
+  EXPECT_EQ(audio.sourceCount(), 0);
 }
 
 }  // namespace
