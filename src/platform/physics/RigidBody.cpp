@@ -30,10 +30,10 @@ void RigidBody::OnDisable() {
 void RigidBody::SetMass(float mass) {
   mass = std::max(mass, 1e-7f);
   if (mass == mass_) return;
-  // The inertia grows with the mass; the colliders keep its shape.
-  if (state_) state_->inertia *= mass / mass_;
   mass_ = mass;
-  if (state_) world_->BodySettingsChanged(*this);
+  if (!state_) return;
+  world_->core().ComputeMassProperties(*state_);
+  world_->BodySettingsChanged(*this);
 }
 
 void RigidBody::SetDrag(float drag) { drag_ = std::max(0.0f, drag); }

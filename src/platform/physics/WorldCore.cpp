@@ -421,18 +421,11 @@ void WorldCore::RemoveBody(RigidBody& rb) {
   }
 }
 
-void WorldCore::RebuildBody(BodyState& b) {
-  btRigidBody& rigid = *b.rigid;
-  RigidBody& rb = *b.body;
-  if (b.inWorld) world_.removeRigidBody(&rigid);
-  const btTransform objectPose = rigid.getWorldTransform() * Shift(-b.com);
-  while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
-
+void WorldCore::ComputeMassProperties(BodyState& b) {
+  const RigidBody& rb = *b.body;
   float totalVolume = 0.0f;
   Vec3 centroid(0.0f);
   for (ColliderState* c : b.children) {
-    c->lastPose = RelativePose(*c);
-    c->frameInBody = ToBt(c->lastPose) * c->localFrame;
     const float v = std::max(c->build.volume, 1e-6f);
     totalVolume += v;
     centroid += v * FromBt(c->frameInBody.getOrigin());
@@ -454,6 +447,20 @@ void WorldCore::RebuildBody(BodyState& b) {
   }
   if (b.children.empty()) inertia = Vec3(1.0f);
   b.inertia = glm::max(inertia, Vec3(1e-6f));
+}
+
+void WorldCore::RebuildBody(BodyState& b) {
+  btRigidBody& rigid = *b.rigid;
+  RigidBody& rb = *b.body;
+  if (b.inWorld) world_.removeRigidBody(&rigid);
+  const btTransform objectPose = rigid.getWorldTransform() * Shift(-b.com);
+  while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+
+  for (ColliderState* c : b.children) {
+    c->lastPose = RelativePose(*c);
+    c->frameInBody = ToBt(c->lastPose) * c->localFrame;
+  }
+  ComputeMassProperties(b);
 
   const Vec3 com = rb.hasCustomCenterOfMass_ ? rb.customCenterOfMass_ : b.naturalCom;
   for (std::size_t i = 0; i < b.children.size(); ++i) {

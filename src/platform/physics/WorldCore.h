@@ -36,6 +36,8 @@ class WorldCore {
   void ApplyBodySettings(BodyState& body);
   /// Rebuild the body's shape, mass and place in the world (the kinematic flag changed).
   void RebuildBody(BodyState& body);
+  /// Natural centre of mass and inertia from the colliders and the mass.
+  void ComputeMassProperties(BodyState& body);
   /// Move the centre of mass without moving the object.
   void ApplyCenterOfMass(BodyState& body, Vec3 com);
   void AddCollider(Collider& collider);

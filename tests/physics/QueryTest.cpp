@@ -1,0 +1,140 @@
+// Ray casts, the debug outlines and bit-for-bit repeatable runs.
+#include "PhysicsFixture.h"
+
+#include <cstring>
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace stuntline::test {
+namespace {
+
+class QueryTest : public PhysicsFixture {
+ protected:
+  Object& Wall(const char* name, float x, bool trigger, int layer = 0) {
+    Object& o = engine.CreateObject(name);
+    o.layer = layer;
+    o.SetPosition({x, 0.0f, 0.0f});
+    auto* box = o.AddComponent<BoxCollider>();
+    box->SetSize({0.2f, 4.0f, 4.0f});
+    box->SetTrigger(trigger);
+    return o;
+  }
+};
+
+TEST_F(QueryTest, RaySkipsIgnoreRaycastAndTriggersUnlessAsked) {
+  Wall("Hidden", 2.0f, false, Layer("Ignore Raycast"));
+  Wall("Zone", 4.0f, true);
+  Wall("Target", 6.0f, false, Layer("Ground"));
+  const Vec3 origin(0.0f, 0.0f, 0.0f), along(1.0f, 0.0f, 0.0f);
+  struct Case {
+    const char* expected;
+    std::uint32_t mask;
+    TriggerQuery triggers;
+    bool globalTriggers;
+  };
+  const Case cases[] = {
+      {"Target", PhysicsWorld::kDefaultRaycastLayers, TriggerQuery::UseGlobal, false},
+      {"Zone", PhysicsWorld::kDefaultRaycastLayers, TriggerQuery::Collide, false},
+      {"Zone", PhysicsWorld::kDefaultRaycastLayers, TriggerQuery::UseGlobal, true},
+      {"Target", PhysicsWorld::kDefaultRaycastLayers, TriggerQuery::Ignore, true},
+      {"Hidden", PhysicsWorld::kAllLayers, TriggerQuery::UseGlobal, false},
+      {nullptr, 1u << Layer("Motorcycle"), TriggerQuery::Collide, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected ? c.expected : "nothing");
+    world.SetQueriesHitTriggers(c.globalTriggers);
+    auto hit = world.Raycast(origin, along * 3.0f, 100.0f, c.mask, c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(hit);
+      continue;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name, c.expected);
+    const float face = hit->collider->object().position().x - 0.1f;
+    EXPECT_NEAR(hit->distance, face, 1e-3f);
+    EXPECT_NEAR(hit->point.x, face, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+  }
+  world.SetQueriesHitTriggers(false);
+  EXPECT_FALSE(world.Raycast(origin, along, 5.0f));  // too short for the target
+  EXPECT_FALSE(world.Raycast(origin, Vec3(0.0f)));
+}
+
+TEST_F(QueryTest, RayFindsTheChildColliderOfABodyAndAMeshRoad) {
+  Object& road = engine.CreateObject("Road");
+  road.AddComponent<MeshCollider>()->SetMesh({{-10, 0, -2}, {10, 0, -2}, {10, 1, 2}, {-10, 1, 2}}, {0, 2, 1, 0, 3, 2});
+  Object& bike = engine.CreateObject("Bike");
+  bike.SetPosition({0.0f, 5.0f, 0.0f});
+  bike.AddComponent<RigidBody>()->SetUseGravity(false);
+  bike.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+  Object& seat = engine.CreateObject("Seat", &bike);
+  seat.SetLocalPosition({3.0f, 0.0f, 0.0f});
+  seat.AddComponent<SphereCollider>()->SetRadius(0.5f);
+  Steps(1);
+
+  auto seatHit = world.Raycast({3.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+  ASSERT_TRUE(seatHit);
+  EXPECT_EQ(&seatHit->collider->object(), &seat);
+  EXPECT_NEAR(seatHit->point.y, 5.5f, 1e-3f);
+  auto roadHit = world.Raycast({-5.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+  ASSERT_TRUE(roadHit);
+  EXPECT_EQ(&roadHit->collider->object(), &road);
+  EXPECT_NEAR(roadHit->point.y, 0.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, DebugSwitchListsColliderOutlines) {
+  Ground();
+  Box({0.0f, 2.0f, 0.0f});
+  EXPECT_TRUE(world.DebugLines().empty());
+  world.SetDebugDraw(true);
+  EXPECT_GE(world.DebugLines().size(), 24u);  // two boxes, twelve edges each
+}
+
+// The same scene and inputs give the same trajectory bit for bit.
+std::vector<float> RecordRun() {
+  Engine engine(ProjectSettings::Load(STUNTLINE_ASSET_DIR).value());
+  auto& world = engine.AddService<PhysicsWorld>();
+  Object& ground = engine.CreateObject("Ground");
+  ground.AddComponent<MeshCollider>()->SetMesh({{-20, 0, -5}, {20, 0, -5}, {20, -2, 5}, {-20, -2, 5}}, {0, 2, 1, 0, 3, 2});
+  std::vector<RigidBody*> bodies;
+  for (int i = 0; i < 6; ++i) {
+    Object& o = engine.CreateObject("Piece");
+    o.SetPosition({0.3f * i, 2.0f + 1.1f * i, 0.1f * i});
+    o.SetRotation(AngleAxisDegrees(17.0f * i, {0.3f, 1.0f, 0.2f}));
+    if (i % 2)
+      o.AddComponent<SphereCollider>()->SetRadius(0.4f);
+    else
+      o.AddComponent<BoxCollider>()->SetSize({0.8f, 0.5f, 0.6f});
+    bodies.push_back(o.AddComponent<RigidBody>());
+  }
+  auto* joint = bodies[5]->object().AddComponent<CharacterJoint>();
+  joint->SetConnectedBody(bodies[4]);
+  std::vector<float> trace;
+  for (int step = 0; step < 150; ++step) {
+    bodies[0]->AddForceAtPosition({3.0f, 0.0f, 1.0f}, bodies[0]->object().position() + Vec3(0.1f, 0.2f, 0.0f));
+    if (step == 40) bodies[2]->SetCenterOfMass({0.1f, -0.1f, 0.0f});
+    engine.Frame(0.02);
+    for (RigidBody* b : bodies) {
+      const Vec3 p = b->object().position();
+      const Quat q = b->object().rotation();
+      trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    auto hit = world.Raycast(bodies[1]->object().position(), {0.0f, -1.0f, 0.0f});
+    trace.push_back(hit ? hit->distance : -1.0f);
+  }
+  return trace;
+}
+
+TEST(PhysicsDeterminism, TwoIdenticalRunsGiveIdenticalTrajectories) {
+  const std::vector<float> first = RecordRun();
+  const std::vector<float> second = RecordRun();
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+  // Something actually moved.
+  EXPECT_NE(first[1], first[first.size() - 8 * 6 + 1]);
+}
+
+}  // namespace
+}  // namespace stuntline::test

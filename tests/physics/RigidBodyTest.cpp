@@ -1,0 +1,212 @@
+// Rigid bodies: force modes, centre of mass, rotation locks, the angular speed
+// cap, moves made by code, drawing interpolation and bounds.
+#include "PhysicsFixture.h"
+
+#include "platform/physics/CapsuleCollider.h"
+
+namespace stuntline::test {
+namespace {
+
+class RigidBodyTest : public PhysicsFixture {
+ protected:
+  /// A floating 1 m box of the given mass, gravity off.
+  RigidBody& Floating(float mass = 1.0f, Vec3 position = Vec3(0.0f)) {
+    Object& o = Box(position, Vec3(1.0f), mass);
+    auto* rb = o.GetComponent<RigidBody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.0f);
+    return *rb;
+  }
+};
+
+TEST_F(RigidBodyTest, ForceModesChangeVelocityAsNamedInOneStep) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // velocity after one 0.02 s step of (10, 0, 0) on 2 kg
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 10.0f / 2.0f * 0.02f},
+      {ForceMode::Impulse, 10.0f / 2.0f},
+      {ForceMode::VelocityChange, 10.0f},
+      {ForceMode::Acceleration, 10.0f * 0.02f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    RigidBody& body = Floating(2.0f, Vec3(0.0f, 0.0f, 10.0f * static_cast<float>(c.mode)));
+    body.AddForce({10.0f, 0.0f, 0.0f}, c.mode);
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, c.expected, 1e-5f);
+    Steps(1);  // continuous modes act for one step only
+    EXPECT_NEAR(body.velocity().x, c.expected, 1e-5f);
+  }
+}
+
+TEST_F(RigidBodyTest, TorqueModesMatchTheForceModes) {
+  RigidBody& impulse = Floating(2.0f);
+  RigidBody& change = Floating(2.0f, {0.0f, 0.0f, 5.0f});
+  impulse.AddTorque({0.0f, 0.0f, 1.0f}, ForceMode::Impulse);
+  change.AddTorque({0.0f, 0.0f, 1.0f}, ForceMode::VelocityChange);
+  Steps(1);
+  // A 1 m cube of 2 kg: I = m / 6.
+  EXPECT_NEAR(impulse.angularVelocity().z, 1.0f / (2.0f / 6.0f), 1e-3f);
+  EXPECT_NEAR(change.angularVelocity().z, 1.0f, 1e-5f);
+}
+
+TEST_F(RigidBodyTest, CentreOfMassDecidesTheTurnOfAForceAtAPoint) {
+  // Force along +x one unit above the object's origin; the centre of mass moves
+  // the lever arm without moving the object.
+  struct Case {
+    float comY;
+    float armFactor;
+  };
+  const Case cases[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {-1.0f, 2.0f}};
+  float reference = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comY);
+    RigidBody& body = Floating(1.0f, {0.0f, 0.0f, 10.0f * c.comY});
+    const Vec3 before = body.object().position();
+    body.SetCenterOfMass({0.0f, c.comY, 0.0f});
+    EXPECT_EQ(body.object().position(), before);
+    EXPECT_NEAR(body.worldCenterOfMass().y, c.comY, 1e-6f);
+    body.AddForceAtPosition({0.5f, 0.0f, 0.0f}, before + Vec3(0.0f, 1.0f, 0.0f), ForceMode::Impulse);
+    Steps(1);
+    const float spin = body.angularVelocity().z;
+    if (c.comY == 0.0f) reference = spin;
+    EXPECT_LT(reference, 0.0f);  // a push above the centre tips it over clockwise
+    EXPECT_NEAR(spin, reference * c.armFactor, 1e-3f);
+    EXPECT_NEAR(body.velocity().x, 0.5f, 1e-5f);
+  }
+}
+
+TEST_F(RigidBodyTest, CentreOfMassMovesWhereGravityActs) {
+  // A plank resting on a thin edge tips towards the side its centre of mass lies on.
+  Object& edge = engine.CreateObject("Edge");
+  edge.AddComponent<BoxCollider>()->SetSize({0.1f, 1.0f, 2.0f});
+  edge.SetPosition({0.0f, 0.5f, 0.0f});
+  Object& plank = Box({0.0f, 1.06f, 0.0f}, {4.0f, 0.1f, 1.0f}, 1.0f, "Plank");
+  auto* rb = plank.GetComponent<RigidBody>();
+  rb->SetCenterOfMass({1.5f, 0.0f, 0.0f});
+  Steps(40);
+  EXPECT_LT(plank.TransformPoint({2.0f, 0.0f, 0.0f}).y, plank.TransformPoint({-2.0f, 0.0f, 0.0f}).y - 0.3f);
+  rb->ResetCenterOfMass();
+  EXPECT_NEAR(rb->centerOfMass().x, 0.0f, 1e-6f);
+}
+
+TEST_F(RigidBodyTest, FreezeRotationHoldsUntilReleased) {
+  RigidBody& body = Floating();
+  body.SetFreezeRotation(true);
+  body.AddForceAtPosition({0.0f, 0.0f, 50.0f}, {0.5f, 0.5f, 0.0f}, ForceMode::Impulse);
+  body.AddTorque({3.0f, 4.0f, 5.0f}, ForceMode::Impulse);
+  Steps(10);
+  EXPECT_EQ(body.angularVelocity(), Vec3(0.0f));
+  EXPECT_EQ(body.object().rotation(), Quat(1, 0, 0, 0));
+  EXPECT_GT(body.object().position().z, 1.0f);  // it still moves
+
+  body.SetFreezeRotation(false);
+  body.SetConstraints(RigidBodyConstraints::FreezeRotationX | RigidBodyConstraints::FreezeRotationY);
+  body.AddTorque({3.0f, 4.0f, 5.0f}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_EQ(body.angularVelocity().x, 0.0f);
+  EXPECT_EQ(body.angularVelocity().y, 0.0f);
+  EXPECT_NEAR(body.angularVelocity().z, 5.0f, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, AngularSpeedCapHolds) {
+  RigidBody& body = Floating();
+  EXPECT_EQ(body.maxAngularVelocity(), 7.0f);
+  body.AddTorque({0.0f, 0.0f, -1000.0f}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 7.0f, 1e-4f);
+  body.SetMaxAngularVelocity(50.0f);
+  for (int i = 0; i < 5; ++i) {
+    body.AddTorque({0.0f, 0.0f, -1000.0f}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_LE(glm::length(body.angularVelocity()), 50.0f + 1e-3f);
+  }
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 50.0f, 1e-3f);
+}
+
+TEST_F(RigidBodyTest, MovingTheObjectByCodeMovesTheBody) {
+  Ground();
+  Object& box = Box({0.0f, 0.5f, 0.0f});
+  Steps(10);
+  box.SetPosition({20.0f, 4.0f, 0.0f});  // a respawn
+  Steps(1);
+  EXPECT_NEAR(box.position().x, 20.0f, 1e-4f);
+  EXPECT_GT(box.position().y, 3.9f);
+  auto hit = world.Raycast({20.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->object(), &box);
+
+  // Re-parenting keeps the world pose, so the body stays put.
+  Object& holder = engine.CreateObject("Holder");
+  holder.SetPosition({5.0f, 0.0f, 0.0f});
+  const Vec3 before = box.position();
+  box.SetParent(&holder);
+  Steps(1);
+  EXPECT_NEAR(box.position().x, before.x, 1e-3f);
+}
+
+TEST_F(RigidBodyTest, KinematicBodyFollowsItsObjectAndPushes) {
+  Ground();
+  Object& pusher = Box({-2.0f, 0.5f, 0.0f}, Vec3(1.0f), 1.0f, "Pusher");
+  pusher.GetComponent<RigidBody>()->SetKinematic(true);
+  Object& crate = Box({0.0f, 0.5f, 0.0f}, Vec3(1.0f), 1.0f, "Crate");
+  for (int i = 0; i < 60; ++i) {
+    pusher.Translate({0.05f, 0.0f, 0.0f});
+    Steps(1);
+  }
+  EXPECT_NEAR(pusher.position().x, 1.0f, 1e-4f);
+  EXPECT_GT(crate.position().x, 1.4f);
+}
+
+TEST_F(RigidBodyTest, DrawnPoseIsInterpolatedBetweenSteps) {
+  Object& ball = Box({0.0f, 10.0f, 0.0f});
+  Steps(5);
+  const float before = ball.position().y;
+  Steps(1);
+  const float after = ball.position().y;
+  world.Render(0.5f);
+  EXPECT_NEAR(ball.renderLocalToWorld()[3].y, 0.5f * (before + after), 1e-4f);
+  EXPECT_EQ(ball.position().y, after);  // the logic sees the stepped pose
+  ball.SetPosition({0.0f, 20.0f, 0.0f});
+  world.Render(0.5f);
+  EXPECT_EQ(ball.renderLocalToWorld()[3].y, 20.0f);
+}
+
+TEST_F(RigidBodyTest, BoundsFollowTheShapeInWorldSpace) {
+  Object& wheel = engine.CreateObject("Wheel");
+  wheel.SetPosition({1.0f, 2.0f, 3.0f});
+  auto* tyre = wheel.AddComponent<CylinderCollider>();
+  tyre->SetRadius(0.35f);
+  tyre->SetHeight(0.2f);
+  EXPECT_NEAR(tyre->bounds().extents.y, 0.35f, 1e-5f);
+  EXPECT_NEAR(tyre->bounds().extents.z, 0.1f, 1e-5f);
+
+  Object& bar = engine.CreateObject("Bar");
+  bar.SetRotation(AngleAxisDegrees(90.0f, {0.0f, 0.0f, 1.0f}));
+  bar.SetLocalScale(Vec3(2.0f));
+  auto* capsule = bar.AddComponent<CapsuleCollider>();
+  capsule->SetDirection(0);
+  capsule->SetCenter({0.5f, 0.0f, 0.0f});
+  const Bounds b = capsule->bounds();
+  EXPECT_NEAR(b.center.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(b.extents.y, 2.0f, 1e-5f);  // height 2, scaled by 2, now upright
+  EXPECT_NEAR(b.extents.x, 1.0f, 1e-5f);
+}
+
+TEST_F(RigidBodyTest, SleepingBodyWakesWhenTouched) {
+  Ground();
+  Object& box = Box({0.0f, 0.5f, 0.0f});
+  auto* rb = box.GetComponent<RigidBody>();
+  rb->Sleep();
+  EXPECT_TRUE(rb->IsSleeping());
+  rb->AddForce({0.0f, 100.0f, 0.0f}, ForceMode::Impulse);
+  EXPECT_FALSE(rb->IsSleeping());
+  rb->SetSleepThreshold(0.0f);
+  rb->Sleep();
+  EXPECT_FALSE(rb->IsSleeping());  // sleeping switched off
+}
+
+}  // namespace
+}  // namespace stuntline::test
