@@ -160,6 +160,18 @@ TEST_F(ContactTest, DisabledOrDestroyedColliderStopsReportingWithoutAnEnd) {
   EXPECT_EQ(world.colliderCount(), 1);
 }
 
+TEST_F(ContactTest, HandlerThatSwitchesTheOtherColliderOffEndsTheReport) {
+  Object& star = engine.CreateObject("Star");
+  star.AddComponent<SphereCollider>()->SetTrigger(true);
+  Object& wheel = engine.CreateObject("Wheel");
+  auto* tyre = wheel.AddComponent<SphereCollider>();
+  wheel.AddComponent<RigidBody>()->SetUseGravity(false);
+  Listen(star, "star").onTriggerEnter = [&](Collider&) { tyre->SetEnabled(false); };
+  Listen(wheel, "wheel");
+  Steps(2);
+  EXPECT_THAT(log, ElementsAre("star:TriggerEnter:Wheel"));
+}
+
 TEST_F(ContactTest, BodiesOfTheSameTreeDoNotReportTheirOwnColliders) {
   Object& box = Box({0.0f, 5.0f, 0.0f});
   Object& sensor = engine.CreateObject("Sensor", &box);

@@ -855,8 +855,8 @@ void WorldCore::Deliver() {
   };
 
   std::vector<Report> exits, enters;
-  std::vector<ActivePair> next;
-  next.reserve(active_.size() + found_.size());
+  std::vector<ActivePair>& next = nextActive_;
+  next.clear();
   std::size_t ia = 0, ifound = 0;
   while (ia < active_.size() || ifound < found_.size()) {
     const bool takeActive = ifound >= found_.size() || (ia < active_.size() && active_[ia].key < found_[ifound].key);
@@ -894,7 +894,7 @@ void WorldCore::Deliver() {
       enters.push_back(std::move(r));
     }
   }
-  active_ = std::move(next);
+  active_.swap(next);
   if (exits.empty() && enters.empty()) return;
 
   auto live = [](const Ref<Collider>& ref) {
@@ -903,6 +903,7 @@ void WorldCore::Deliver() {
   };
   // Behaviours on the collider's object, then on its body's object when that is another one.
   auto deliverTo = [&](const Ref<Collider>& self, const Ref<Collider>& other, auto&& call) {
+    if (!live(self) || !live(other)) return;
     Collider* c = self.Get();
     Object* first = &c->object();
     RigidBody* body = c->attachedRigidBody();

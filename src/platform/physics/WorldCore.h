@@ -119,6 +119,7 @@ class WorldCore {
   float lastDt_ = 0.02f;
 
   std::vector<ActivePair> active_;
+  std::vector<ActivePair> nextActive_;
   std::vector<FoundPair> found_;
   std::vector<ContactPoint> points_;
   std::vector<BodyState*> writeOrder_;
