@@ -1,6 +1,9 @@
 #include "app/GameClasses.h"
 
+#include "platform/audio/AudioRegistration.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsClasses.h"
+#include "platform/render/RenderRegistration.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/SmoothFollow.h"
 #include "state/GlobalVariable.h"
@@ -9,6 +12,14 @@ namespace stuntline {
 
 void RegisterGameClasses(Engine& engine) {
   Registry& r = engine.registry();
+  // Engine modules. Asset loaders go in headless runs too: materials, meshes
+  // and clips carry state the game reads (a clip's length, a material's colour).
+  RegisterPhysicsClasses(r);
+  RegisterRenderClasses(r);
+  RegisterRenderAssets(engine);
+  RegisterAudioClasses(r);
+  RegisterAudioAssets(engine);
+
   // Game state.
   r.Class<GlobalVariable>("GlobalVariable");
 

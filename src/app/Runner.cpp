@@ -14,7 +14,9 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ScriptAction.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Preferences.h"
 
 namespace stuntline {
@@ -85,6 +87,9 @@ bool Runner::StartEngine(std::string& error) {
   // Input first: the UI reads this frame's pointer events after it.
   // A headless run plays its timeline and ignores whatever is plugged in.
   engine_->AddService<Input>(InputConfig{.headless = options_.headless, .openDevices = !options_.headless});
+  engine_->AddService<PhysicsWorld>();
+  // Headless runs keep every source's state without a sound device.
+  engine_->AddService<AudioSystem>(AudioConfig{.headless = options_.headless});
 
   bool loaded = false;
   if (options_.scene.empty()) loaded = engine_->scenes().LoadSceneNow(0);
