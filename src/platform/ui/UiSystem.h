@@ -1,0 +1,135 @@
+#pragma once
+// The UI service. At the start of each frame it lays out every canvas and hands
+// this frame's pointer events (mouse and each finger, tracked apart) to the
+// controls: the top-most raycast target under a pointer takes it, and the
+// nearest control on it or above it acts if it is interactable, so a panel with
+// an image blocks what lies behind it. Drawing order is hierarchy order, later
+// siblings on top. BuildQuads gives the renderer the frame's screen quads.
+// Timeline actions `click PATH`, `press PATH` and `release PATH` put a pointer
+// on the centre of an element's rectangle, as a finger would.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/ScriptAction.h"
+#include "platform/core/Service.h"
+#include "platform/render/ScreenQuad.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/RectTransform.h"
+
+namespace stuntline {
+
+class Canvas;
+class Input;
+class Object;
+class Selectable;
+class Texture;
+
+struct UiConfig {
+  /// Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are.
+  std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+  /// A pointer that moves further than this many pixels from where it went down starts a drag.
+  float dragThreshold = 10.0f;
+};
+
+/// Pictures the UI's own controls draw with.
+struct UiTextures {
+  std::shared_ptr<Texture> hueStrip;      // hue from top (0) to bottom (1)
+  std::shared_ptr<Texture> whiteToClear;  // opaque white on the left, clear on the right
+  std::shared_ptr<Texture> clearToBlack;  // clear at the top, opaque black at the bottom
+  std::shared_ptr<Texture> ring;          // a white ring with a dark rim (knobs)
+};
+
+class UiSystem : public EngineService, public ScriptActionTarget {
+ public:
+  explicit UiSystem(UiConfig config = {});
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  void Attach(Engine& engine) override;
+  /// Lay out, then route this frame's pointer events (Input's BeginFrame must run first).
+  void BeginFrame(double unscaledDt) override;
+  /// Play `click PATH`, `press PATH` and `release PATH`; false for anything else.
+  bool TakeScriptAction(const ScriptAction& action) override;
+
+  /// Lay out and append this frame's quads in drawing order (the renderer's screen quad source).
+  void BuildQuads(std::vector<ScreenQuad>& out);
+
+  /// The window size the UI lays out for: the override, else Input's window size, else 1280x720.
+  Vec2 screenSize() const;
+  /// Lay out for a fixed window size (tests, screenshots); nullopt follows the window again.
+  void SetScreenSize(std::optional<Vec2> size) { screenOverride_ = size; }
+
+  /// The UI object selected last: the control a pointer last went down on (the button clicked last).
+  Object* selectedObject() const { return selected_.Get(); }
+  void SetSelectedObject(Object* object) { selected_ = Ref<Object>(object); }
+
+  /// The top-most raycast target under a window point (what a pointer there would hit), or null.
+  Object* RaycastAt(Vec2 point);
+  /// The control a pointer going down at a window point would work, or null (blocked or nothing).
+  Selectable* ControlAt(Vec2 point);
+
+  FontLibrary& fonts() { return fonts_; }
+  const UiTextures& textures();
+  const UiConfig& config() const { return config_; }
+
+  // Called by Canvas.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+ private:
+  struct Hit {
+    Object* object = nullptr;
+    UiRect rect;
+    UiRect clip;
+    bool clipped = false;
+    Selectable* control = nullptr;    // nearest control on the object or above it
+    Selectable* scroller = nullptr;   // nearest control above that takes drags for it
+  };
+  struct Pointer {
+    std::int64_t id = 0;
+    Ref<Selectable> control;
+    Ref<Selectable> scroller;
+    Vec2 downAt{0.0f};
+    bool dragging = false;
+  };
+  struct Walk;
+
+  void Layout(std::vector<ScreenQuad>* quads, float dt);
+  void Visit(Object& object, const UiRect& parentRect, Walk& walk);
+  const Hit* HitAt(Vec2 point) const;
+  void Route(const struct PointerEvent& event);
+  Pointer* FindPointer(std::int64_t id);
+  UiRect RectOf(Selectable& control) const;
+  void SortCanvases();
+
+  UiConfig config_;
+  Engine* engine_ = nullptr;
+  FontLibrary fonts_;
+  std::optional<UiTextures> textures_;
+  std::optional<Vec2> screenOverride_;
+  std::vector<Canvas*> canvases_;
+  unsigned nextCanvasOrder_ = 0;
+  std::vector<Hit> hits_;  // draw order, from the last layout
+  std::vector<Pointer> pointers_;
+  Ref<Object> selected_;
+
+  // Scripted pointers: an up owed to a click, and the press held per path.
+  struct ScriptedUp {
+    std::int64_t id;
+    Vec2 at;
+  };
+  std::vector<ScriptedUp> pendingUps_;
+  std::unordered_map<std::string, ScriptedUp> scriptedHolds_;
+  std::int64_t nextScriptedId_ = -1000;
+};
+
+}  // namespace stuntline
