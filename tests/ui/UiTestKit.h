@@ -3,6 +3,7 @@
 // and to put fingers on the screen.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
