@@ -83,6 +83,12 @@ TEST_F(MaterialTest, ProceduralMeshesWithEqualParametersShareOneMesh) {
   EXPECT_EQ(ma->mesh.get(), mb->mesh.get());
   EXPECT_NE(ma->mesh.get(), mc->mesh.get());
   EXPECT_NEAR(mc->mesh->bounds().size().x, 2.0f, 1e-5f);
+
+  // Scene files may also name a primitive directly on a MeshFilter.
+  EXPECT_TRUE(engine.LoadAsset<Mesh>("primitive:torus"));
+  std::string error;
+  EXPECT_FALSE(engine.LoadAsset(typeid(Mesh), "primitive:cube", error));
+  EXPECT_NE(error.find("primitive:cube"), std::string::npos) << error;
 }
 
 TEST(TextureGenerator, DescriptionsBuildPicturesAndRejectBadValues) {

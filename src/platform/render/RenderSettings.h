@@ -21,7 +21,7 @@ class RenderSettings : public Component {
   Color skyHorizonColor{0.72f, 0.80f, 0.88f, 1.0f};
   Color skyBottomColor{0.40f, 0.42f, 0.40f, 1.0f};
   /// Shadows are drawn up to this far from the camera.
-  float shadowDistance = 50.0f;
+  float shadowDistance = 40.0f;
 };
 
 }  // namespace stuntline

@@ -569,6 +569,8 @@ void Renderer::Render(float) {
       return a.mesh < b.mesh;
     });
 
+    stats_.prepareMs = Milliseconds(start, SDL_GetPerformanceCounter());
+
     Mat4 shadowMatrix(1.0f);
     const bool shadowed = config_.shadows && g.light && g.light->shadows && settings.shadowDistance > 0;
     if (shadowed) {
@@ -763,7 +765,7 @@ void Renderer::DrawOverlay() {
   const float line = 9 * pixel;
   std::string text[4];
   text[0] = fmt::format("FRAME {:.2f} MS  {:.0f} FPS", stats_.frameMs, stats_.frameMs > 0 ? 1000.0 / stats_.frameMs : 0.0);
-  text[1] = fmt::format("CPU SUBMIT {:.2f} MS", stats_.cpuSubmitMs);
+  text[1] = fmt::format("CPU SUBMIT {:.2f} MS PREPARE {:.2f}", stats_.cpuSubmitMs, stats_.prepareMs);
   text[2] = physicsTime_ ? fmt::format("PHYSICS {:.2f} MS", physicsTime_()) : std::string("PHYSICS -");
   text[3] = fmt::format("DRAWS {} SHADOW {} TRIS {}", stats_.drawCalls, stats_.shadowDrawCalls, stats_.triangles);
   AddQuad(g.flat, 0, 0, 6 * pixel * 34 + 2 * pixel, line * 4 + 2 * pixel, {0, 0, 0, 0.6f});

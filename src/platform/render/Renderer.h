@@ -38,7 +38,7 @@ struct RendererConfig {
   bool gles = false;
   /// Sun shadows and the size of their map in texels.
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   /// Pump and empty SDL's event queue each frame; for runs without an input
   /// module (which otherwise reads the queue).
   bool pumpEvents = false;
@@ -59,7 +59,10 @@ struct RenderStats {
   int triangles = 0;
   /// Objects left out because the camera could not see them.
   int culled = 0;
-  /// CPU time from gathering the scene to the last GL call of the frame, in ms.
+  /// CPU time spent finding, culling and sorting what to draw, in ms.
+  double prepareMs = 0;
+  /// CPU time from gathering the scene to the last GL call of the frame, in ms
+  /// (a software GL does its vertex work and some waits inside those calls).
   double cpuSubmitMs = 0;
   /// Time between the starts of the last two frames, in ms (smoothed).
   double frameMs = 0;
