@@ -4,7 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsClasses.h"
 #include "platform/render/RenderRegistration.h"
+#include "bike/BGSound.h"
 #include "bike/BikeRiderAnim.h"
+#include "bike/SoundManger.h"
 #include "bike/SmoothFollow.h"
 #include "state/GlobalVariable.h"
 
@@ -35,6 +37,22 @@ void RegisterGameClasses(Engine& engine) {
       .Field("heightDamping", &SmoothFollow::heightDamping)
       .Field("rotationDamping", &SmoothFollow::rotationDamping)
       .Field("CamFlg", &SmoothFollow::CamFlg);
+  r.Class<SoundManger>("SoundManger")
+      .Field("engineSound", &SoundManger::engineSound)
+      .Field("crackSound", &SoundManger::crackSound)
+      .Field("crowdSound", &SoundManger::crowdSound)
+      .Field("hitSound", &SoundManger::hitSound)
+      .Field("coinSound", &SoundManger::coinSound)
+      .Field("starsSound", &SoundManger::starsSound)
+      .Field("checkPointSound", &SoundManger::checkPointSound)
+      .Field("tireLandSound", &SoundManger::tireLandSound)
+      .Operation("EngineSound", &SoundManger::EngineSound)
+      .Operation("GameOverSound", &SoundManger::GameOverSound)
+      .Operation("CoinSound", &SoundManger::CoinSound)
+      .Operation("StarSound", &SoundManger::StarSound)
+      .Operation("PlayCheckPointSound", &SoundManger::PlayCheckPointSound)
+      .Operation("PlayTireLandSound", &SoundManger::PlayTireLandSound);
+  r.Class<BGSound>("BGSound");
 }
 
 }  // namespace stuntline
