@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,15 @@
 
 namespace stuntline {
 namespace {
+
+// Mesa hands some of a context's memory back only by unloading its driver when
+// the last context goes; kept loaded, LeakSanitizer sees that memory as still
+// reachable instead of reporting it from an unknown module.
+[[maybe_unused]] const bool kDriverKeptLoaded = [] {
+  dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  return true;
+}();
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
