@@ -95,7 +95,8 @@ TEST_F(SceneTest, ElementsComeFromTheFileAndShowInTheDump) {
 }
 
 TEST_F(SceneTest, BoundClickRunsWithItsArgumentOnceAndCodeListenersAfterIt) {
-  auto* probe = engine.Find("Canvas")->GetComponent<Probe>();
+  auto* probe = engine.FindObjectOfType<Probe>();
+  ASSERT_NE(probe, nullptr);
   auto* close = engine.Find("Canvas/Box/Close")->GetComponent<Button>();
   close->onClick.AddListener([&] { probe->seen.push_back(-1); });
   EXPECT_TRUE(Script("click Canvas/Box/Close"));
