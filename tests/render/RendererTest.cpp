@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -179,6 +180,47 @@ TEST_P(RendererTest, LitSceneWithShadowsSkyAndOverlayDrawsAndSavesAScreenshot) {
   ASSERT_TRUE(saved) << error;
   EXPECT_EQ(saved->pixels(), renderer->ReadFrame().pixels());
   std::filesystem::remove(file);
+}
+
+TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
+  Image picture(1, 2);
+  picture.SetPixel(0, 0, {1, 0, 0, 1});  // top row red
+  picture.SetPixel(0, 1, {0, 0, 1, 1});  // bottom row blue
+  auto texture = std::make_shared<Texture>(std::move(picture), TextureFilter::Nearest);
+  renderer->SetScreenQuadSource([&](std::vector<ScreenQuad>& out) {
+    ScreenQuad green;
+    green.min = {0, 0};
+    green.max = {80, 60};
+    green.color = {0, 1, 0, 1};
+    out.push_back(green);
+    ScreenQuad half = green;  // drawn later, so on top; half transparent white over green
+    half.min = {40, 0};
+    half.color = {1, 1, 1, 0.5f};
+    out.push_back(half);
+    ScreenQuad pictured;
+    pictured.min = {80, 0};
+    pictured.max = {160, 60};
+    pictured.texture = texture;
+    out.push_back(pictured);
+    ScreenQuad clipped;
+    clipped.min = {0, 60};
+    clipped.max = {160, 120};
+    clipped.color = {1, 1, 0, 1};
+    clipped.clip = {100, 60, 60, 60};
+    out.push_back(clipped);
+  });
+  const Image frame = Frame();
+  auto rgb = [&](int x, int y) {
+    const std::uint8_t* p = frame.At(x, y);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(rgb(10, 30), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_NEAR(rgb(60, 30)[0], 128, 2);
+  EXPECT_EQ(rgb(60, 30)[1], 255);
+  EXPECT_TRUE(IsRed(frame, 120, 5));    // the picture's top row at the top
+  EXPECT_TRUE(IsBlue(frame, 120, 55));
+  EXPECT_TRUE(IsBlue(frame, 50, 100));  // clipped away: the background shows
+  EXPECT_EQ(rgb(130, 100), (std::array<int, 3>{255, 255, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values(false, true),

@@ -22,7 +22,9 @@ void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  // Mesh coordinates put v = 0 at the bottom of the picture; images are stored top row first.
+  vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vUv = vec2(uv.x, 1.0 - uv.y);
   vShadowPosition = uShadowMatrix * world;
   gl_Position = uViewProjection * world;
 }
@@ -142,6 +144,29 @@ inline constexpr const char* kFlatFragment = R"(
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+/// Textured, tinted rectangles over the picture (the UI), in pixels from the top-left.
+inline constexpr const char* kScreenVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uScreen * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kScreenFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 }  // namespace stuntline::shaders

@@ -165,6 +165,20 @@ struct FlatVertex {
   Vec4 color;
 };
 
+struct ScreenVertex {
+  Vec2 position;
+  Vec2 uv;
+  Vec4 color;
+};
+
+// A run of screen quads with one texture and one clip rectangle.
+struct ScreenBatch {
+  GLint first = 0;
+  GLsizei count = 0;
+  GLuint texture = 0;
+  Vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};
+};
+
 void AddQuad(std::vector<FlatVertex>& out, float x0, float y0, float x1, float y1, Vec4 color) {
   out.push_back({{x0, y0, 0}, color});
   out.push_back({{x1, y0, 0}, color});
@@ -205,7 +219,7 @@ struct Renderer::DrawItem {
 };
 
 struct Renderer::Gpu {
-  GlProgram surface, shadow, sky, flatProgram;
+  GlProgram surface, shadow, sky, flatProgram, screen;
   struct {
     GLint model, normalMatrix, viewProjection, shadowMatrix, uvTransform, mainTexture, shadowMap, color, unlit,
         specular, shadowed, shadowStrength, shadowTexel, lightDirection, lightColor, ambientSky, ambientGround,
@@ -214,6 +228,11 @@ struct Renderer::Gpu {
   GLint shadowModel = -1, shadowViewProjection = -1;
   GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1;
   GLint flatViewProjection = -1;
+  GLint screenMatrix = -1;
+  GLuint screenVao = 0, screenVbo = 0;
+  GLsizeiptr screenCapacity = 0;
+  std::vector<ScreenVertex> screenVertices;
+  std::vector<ScreenBatch> screenBatches;
   GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
   GLuint shadowFrameBuffer = 0, shadowMap = 0;
   GLuint emptyVao = 0, flatVao = 0, flatVbo = 0;
@@ -247,6 +266,8 @@ struct Renderer::Gpu {
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &flatVao);
     glDeleteBuffers(1, &flatVbo);
+    glDeleteVertexArrays(1, &screenVao);
+    glDeleteBuffers(1, &screenVbo);
   }
 };
 
@@ -323,7 +344,8 @@ bool Renderer::Start(std::string& error) {
   if (!g.surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, gles_, error) ||
       !g.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error) ||
       !g.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, error) ||
-      !g.flatProgram.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles_, error))
+      !g.flatProgram.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles_, error) ||
+      !g.screen.Build("screen", shaders::kScreenVertex, shaders::kScreenFragment, gles_, error))
     return false;
   const GLuint s = g.surface.id();
   auto u = [s](const char* name) { return glGetUniformLocation(s, name); };
@@ -341,7 +363,20 @@ bool Renderer::Start(std::string& error) {
   g.skyHorizon = g.sky.Uniform("uHorizon");
   g.skyBottom = g.sky.Uniform("uBottom");
   g.flatViewProjection = g.flatProgram.Uniform("uViewProjection");
+  g.screenMatrix = g.screen.Uniform("uScreen");
+  glUseProgram(g.screen.id());
+  glUniform1i(g.screen.Uniform("uTexture"), 0);
   g.white = std::make_shared<Texture>(Image(1, 1, Color{1, 1, 1, 1}));
+  glGenVertexArrays(1, &g.screenVao);
+  glGenBuffers(1, &g.screenVbo);
+  glBindVertexArray(g.screenVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.screenVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(offsetof(ScreenVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), reinterpret_cast<void*>(offsetof(ScreenVertex, color)));
 
   glGenVertexArrays(1, &g.emptyVao);
   glGenVertexArrays(1, &g.flatVao);
@@ -616,6 +651,7 @@ void Renderer::Render(float) {
     DrawLines(viewProjection);
   }
   lines_.clear();
+  DrawScreenQuads();
   if (overlayVisible_) DrawOverlay();
   stats_.cpuSubmitMs = Milliseconds(start, SDL_GetPerformanceCounter());
   ++stats_.frames;
@@ -756,6 +792,59 @@ void Renderer::DrawLines(const Mat4& viewProjection) {
   glUniformMatrix4fv(g.flatViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(g.flat.size()));
   ++stats_.drawCalls;
+}
+
+void Renderer::DrawScreenQuads() {
+  if (!quadSource_) return;
+  quads_.clear();
+  quadSource_(quads_);
+  if (quads_.empty()) return;
+  Gpu& g = *gpu_;
+  g.screenVertices.clear();
+  g.screenBatches.clear();
+  for (const ScreenQuad& q : quads_) {
+    const GLuint texture = TextureOnGpu(q.texture ? *q.texture : *g.white, contextAlive_);
+    const Vec4 clip = q.clip.z < 0.0f ? Vec4{0.0f, 0.0f, -1.0f, -1.0f} : q.clip;
+    if (g.screenBatches.empty() || g.screenBatches.back().texture != texture || g.screenBatches.back().clip != clip)
+      g.screenBatches.push_back({static_cast<GLint>(g.screenVertices.size()), 0, texture, clip});
+    const Vec4 c = ToVec4(q.color);
+    const ScreenVertex a{q.min, q.uvMin, c}, b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c}, d{q.max, q.uvMax, c},
+        e{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c};
+    g.screenVertices.insert(g.screenVertices.end(), {a, b, d, a, d, e});
+    g.screenBatches.back().count += 6;
+  }
+  glBindVertexArray(g.screenVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.screenVbo);
+  const auto bytes = static_cast<GLsizeiptr>(g.screenVertices.size() * sizeof(ScreenVertex));
+  if (bytes > g.screenCapacity) {
+    g.screenCapacity = std::max<GLsizeiptr>(bytes, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, g.screenCapacity, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.screenVertices.data());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.screen.id());
+  const Mat4 screen = glm::ortho(0.0f, static_cast<float>(fbWidth_), static_cast<float>(fbHeight_), 0.0f, -1.0f, 1.0f);
+  glUniformMatrix4fv(g.screenMatrix, 1, GL_FALSE, glm::value_ptr(screen));
+  glActiveTexture(GL_TEXTURE0);
+  for (const ScreenBatch& batch : g.screenBatches) {
+    if (batch.clip.z >= 0.0f) {
+      // GL's scissor box counts rows from the bottom.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(fbHeight_ - batch.clip.y - batch.clip.w),
+                static_cast<GLsizei>(batch.clip.z), static_cast<GLsizei>(std::max(batch.clip.w, 0.0f)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::DrawOverlay() {

@@ -16,6 +16,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
+#include "platform/render/ScreenQuad.h"
 #include "platform/render/image/Image.h"
 
 struct SDL_Window;
@@ -103,6 +104,9 @@ class Renderer : public EngineService {
   void SetPhysicsTimeSource(std::function<double()> source) { physicsTime_ = std::move(source); }
   /// Lines to draw over the scene each frame (collider outlines); called once per frame.
   void SetDebugLineSource(std::function<void(std::vector<DebugLine>&)> source) { lineSource_ = std::move(source); }
+  /// Rectangles to draw over the scene each frame, in order (the UI); called once
+  /// per frame after the scene, coordinates in pixelWidth() x pixelHeight().
+  void SetScreenQuadSource(std::function<void(std::vector<ScreenQuad>&)> source) { quadSource_ = std::move(source); }
   /// Draw one line this frame only.
   void DrawLine(Vec3 from, Vec3 to, Color color) { lines_.push_back({from, to, color}); }
   /// Switch between windowed and fullscreen (F11).
@@ -125,6 +129,7 @@ class Renderer : public EngineService {
   void DrawScene(const Mat4& view, const Mat4& projection, const Vec3& cameraPosition, const Mat4& shadowMatrix,
                  bool shadowed);
   void DrawLines(const Mat4& viewProjection);
+  void DrawScreenQuads();
   void DrawOverlay();
   void Release();
 
@@ -149,6 +154,8 @@ class Renderer : public EngineService {
   std::vector<DebugLine> lines_;
   std::function<double()> physicsTime_;
   std::function<void(std::vector<DebugLine>&)> lineSource_;
+  std::function<void(std::vector<ScreenQuad>&)> quadSource_;
+  std::vector<ScreenQuad> quads_;
   RenderStats stats_;
   std::uint64_t lastFrameStart_ = 0;
 };
