@@ -41,10 +41,14 @@ struct UiConfig {
 
 /// Pictures the UI's own controls draw with.
 struct UiTextures {
-  std::shared_ptr<Texture> hueStrip;      // hue from top (0) to bottom (1)
-  std::shared_ptr<Texture> whiteToClear;  // opaque white on the left, clear on the right
-  std::shared_ptr<Texture> clearToBlack;  // clear at the top, opaque black at the bottom
-  std::shared_ptr<Texture> ring;          // a white ring with a dark rim (knobs)
+  /// Hue from the top (0) to the bottom (1).
+  std::shared_ptr<Texture> hueStrip;
+  /// Opaque white on the left, clear on the right.
+  std::shared_ptr<Texture> whiteToClear;
+  /// Clear at the top, opaque black at the bottom.
+  std::shared_ptr<Texture> clearToBlack;
+  /// A white ring with a dark rim, for knobs.
+  std::shared_ptr<Texture> ring;
 };
 
 class UiSystem : public EngineService, public ScriptActionTarget {
