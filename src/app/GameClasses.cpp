@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsClasses.h"
 #include "platform/render/RenderRegistration.h"
+#include "platform/ui/UiRegistration.h"
 #include "bike/BGSound.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/SoundManger.h"
@@ -21,6 +22,8 @@ void RegisterGameClasses(Engine& engine) {
   RegisterRenderAssets(engine);
   RegisterAudioClasses(r);
   RegisterAudioAssets(engine);
+  RegisterUiClasses(r);
+  RegisterUiAssets(engine);
 
   // Game state.
   r.Class<GlobalVariable>("GlobalVariable");

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/UiSystem.h"
 
 namespace stuntline {
 
@@ -87,6 +88,7 @@ bool Runner::StartEngine(std::string& error) {
   // Input first: the UI reads this frame's pointer events after it.
   // A headless run plays its timeline and ignores whatever is plugged in.
   engine_->AddService<Input>(InputConfig{.headless = options_.headless, .openDevices = !options_.headless});
+  engine_->AddService<UiSystem>();  // after Input: it routes this frame's pointer events
   engine_->AddService<PhysicsWorld>();
   // Headless runs keep every source's state without a sound device.
   engine_->AddService<AudioSystem>(AudioConfig{.headless = options_.headless});
