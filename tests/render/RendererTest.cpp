@@ -85,7 +85,7 @@ TEST_P(RendererTest, RedCubeLandsWhereTheCameraSaysOnTheBlueBackground) {
   auto [cx, cy] = Pixel(centre);
   EXPECT_TRUE(IsRed(frame, cx, cy)) << cx << "," << cy;
   // Its corners, just inside and just outside.
-  for (Vec3 corner : {Vec3{-0.5f, -0.5f, 0.5f}, Vec3{0.5f, 0.5f, 0.5f}}) {
+  for (Vec3 corner : {Vec3{-0.5f, -0.5f, -0.5f}, Vec3{0.5f, 0.5f, -0.5f}}) {  // the face towards the camera
     const Vec3 in = camera->WorldToViewportPoint(cube->position() + corner * 0.8f, renderer->aspect());
     const Vec3 out = camera->WorldToViewportPoint(cube->position() + corner * 1.25f, renderer->aspect());
     auto [ix, iy] = Pixel(in);

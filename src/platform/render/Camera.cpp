@@ -11,7 +11,11 @@ Mat4 Camera::ViewMatrix() const {
   const Vec3 eye{world[3]};
   const Vec3 forward = glm::normalize(Vec3{world[2]});
   const Vec3 up = glm::normalize(Vec3{world[1]});
-  return glm::lookAt(eye, eye + forward, up);
+  // The camera looks along its +z with its +x on the right of the screen, so a
+  // camera on the -z side of a course sees it run left to right. lookAt puts
+  // +x on the left for a +z gaze; the mirror puts it back. The picture's
+  // winding flips with it: the scene pass culls clockwise faces (see DrawScene).
+  return glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f)) * glm::lookAt(eye, eye + forward, up);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

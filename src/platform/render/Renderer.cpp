@@ -705,7 +705,9 @@ void Renderer::DrawScene(const Mat4& view, const Mat4& projection, const Vec3& e
   const RenderSettings& settings = g.settings ? *g.settings : g.defaults;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glFrontFace(GL_CCW);
+  // The camera's view is mirrored (see Camera::ViewMatrix), so faces that are
+  // counter-clockwise in the world reach the screen clockwise.
+  glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glUseProgram(g.surface.id());
   const auto& su = g.su;
