@@ -20,6 +20,8 @@ const char* RunOptions::Usage() {
          "  --input FILE          scripted input timeline\n"
          "  --report FILE         write a JSON report at exit\n"
          "  --dump FILE           write every object as JSON at exit\n"
+         "  --screenshot FILE     save a PNG of the frame at exit (works headless too)\n"
+         "  --at-frame N          the next --screenshot takes frame N instead\n"
          "  --verbose             more log lines\n"
          "  --help                this text\n";
 }
@@ -96,6 +98,7 @@ std::optional<PresetPreference> ParsePreset(const std::string& text, std::string
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
   RunOptions o;
+  long long atFrame = -1;  // set by --at-frame for the next --screenshot
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto next = [&](std::string& out) {
@@ -162,10 +165,26 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     } else if (a == "--dump") {
       if (!next(v)) return std::nullopt;
       o.dumpFile = v;
+    } else if (a == "--at-frame") {
+      long long n = 0;
+      if (!next(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 1) {
+        error = "--at-frame expects a frame number from 1, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      atFrame = n;
+    } else if (a == "--screenshot") {
+      if (!next(v)) return std::nullopt;
+      o.screenshots.push_back(Screenshot{atFrame, v});
+      atFrame = -1;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (atFrame > 0) {
+    error = "--at-frame must come before the --screenshot it applies to";
+    return std::nullopt;
   }
   return o;
 }

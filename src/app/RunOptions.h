@@ -17,6 +17,12 @@ struct PresetPreference {
   std::string stringValue;
 };
 
+/// A picture of one frame (--at-frame N --screenshot FILE), or of the last one.
+struct Screenshot {
+  long long frame = -1;  // -1: the frame at exit
+  std::filesystem::path file;
+};
+
 struct RunOptions {
   bool headless = false;
   double frameDt = 1.0 / 60.0;
@@ -30,6 +36,7 @@ struct RunOptions {
   std::filesystem::path inputFile;
   std::filesystem::path reportFile;
   std::filesystem::path dumpFile;
+  std::vector<Screenshot> screenshots;
   bool verbose = false;
   bool help = false;
 

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UiSystem.h"
 
@@ -92,6 +93,25 @@ bool Runner::StartEngine(std::string& error) {
   engine_->AddService<PhysicsWorld>();
   // Headless runs keep every source's state without a sound device.
   engine_->AddService<AudioSystem>(AudioConfig{.headless = options_.headless});
+  // The renderer comes last so that it draws after the physics has placed the
+  // interpolated poses. A headless run draws only when it takes a picture.
+  if (!options_.headless || !options_.screenshots.empty()) {
+    RendererConfig rc;
+    rc.headless = options_.headless;
+    rc.vsync = !options_.headless;
+    Renderer& renderer = engine_->AddService<Renderer>(rc);
+    if (!renderer.ready()) {
+      error = "no window or GL context could be created";
+      return false;
+    }
+    UiSystem* ui = engine_->Service<UiSystem>();
+    renderer.SetScreenQuadSource([ui](std::vector<ScreenQuad>& quads) { ui->BuildQuads(quads); });
+    PhysicsWorld* physics = engine_->Service<PhysicsWorld>();
+    renderer.SetDebugLineSource([physics](std::vector<DebugLine>& lines) {
+      if (!physics->debugDraw()) return;
+      for (const auto& l : physics->DebugLines()) lines.push_back(DebugLine{l.from, l.to, l.color});
+    });
+  }
 
   bool loaded = false;
   if (options_.scene.empty()) loaded = engine_->scenes().LoadSceneNow(0);
@@ -139,6 +159,7 @@ int Runner::Run() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long long frames = 0;
+  bool ok = true;
   Time& time = engine_->time();
   while (!engine_->quitRequested() && !gInterrupted) {
     if (options_.frames && frames >= *options_.frames) break;
@@ -156,12 +177,30 @@ int Runner::Run() {
     }
     engine_->Frame(dt);
     ++frames;
+    for (const Screenshot& shot : options_.screenshots)
+      if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
   }
-  bool ok = true;
+  for (const Screenshot& shot : options_.screenshots) {
+    if (shot.frame < 0) ok &= SaveScreenshot(shot.file);
+    else if (shot.frame > time.frameCount()) {
+      LogError("app", "{}: the run ended at frame {}, before frame {}", shot.file.string(), time.frameCount(), shot.frame);
+      ok = false;
+    }
+  }
   if (!options_.reportFile.empty()) ok &= WriteReport();
   if (!options_.dumpFile.empty()) ok &= WriteDump();
   engine_.reset();  // destruction handlers run, the store drains its writes
   return ok ? 0 : 1;
+}
+
+bool Runner::SaveScreenshot(const std::filesystem::path& file) const {
+  const Renderer* renderer = engine_->Service<Renderer>();
+  std::string error;
+  if (!renderer || !renderer->SaveScreenshot(file, error)) {
+    LogError("app", "{}: no screenshot: {}", file.string(), renderer ? error : "nothing draws in this run");
+    return false;
+  }
+  return true;
 }
 
 bool Runner::WriteReport() const {

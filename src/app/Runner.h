@@ -1,6 +1,7 @@
 #pragma once
 // The game's main loop around the engine: options, the preference store, the
 // first scene, scripted input, and the report and dump written at exit.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -27,6 +28,7 @@ class Runner {
  private:
   bool StartEngine(std::string& error);
   void Dispatch(const struct ScriptAction& action);
+  bool SaveScreenshot(const std::filesystem::path& file) const;
   bool WriteReport() const;
   bool WriteDump() const;
 

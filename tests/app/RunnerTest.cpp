@@ -33,8 +33,8 @@ class RunnerTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Result Run(const std::vector<std::string>& args) {
-    std::string cmd = Quote(STUNTLINE_BINARY) + " --headless --assets " + Quote(STUNTLINE_ASSET_DIR) +
+  Result Run(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = env + " " + Quote(STUNTLINE_BINARY) + " --headless --assets " + Quote(STUNTLINE_ASSET_DIR) +
                       " --data-dir " + Quote((dir / "data").string());
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " 2>&1";
@@ -131,10 +131,38 @@ TEST_F(RunnerTest, TimelineActionsRunAndAMalformedLineStopsTheRunFirst) {
   }
 }
 
+TEST_F(RunnerTest, HeadlessScreenshotsOfAChosenFrameAndOfTheLast) {
+  const auto early = dir / "early.png", last = dir / "last.png";
+  // Mesa frees part of a GL context only by unloading its driver, which the
+  // leak checker of a sanitizer build would report; that is not the game's.
+  const auto r = Run({"--frames", "4", "--at-frame", "2", "--screenshot", early.string(), "--screenshot",
+                      last.string()},
+                     "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const auto& file : {early, last}) {
+    std::ifstream in(file, std::ios::binary);
+    char header[24] = {};
+    in.read(header, sizeof header);
+    ASSERT_TRUE(in) << file;
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    const auto be32 = [&](int at) {
+      return (unsigned char)header[at] << 24 | (unsigned char)header[at + 1] << 16 |
+             (unsigned char)header[at + 2] << 8 | (unsigned char)header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 1280u);
+    EXPECT_EQ(be32(20), 720u);
+  }
+  // A frame the run never reaches is an error, not a silent success.
+  const auto late = dir / "late.png";
+  EXPECT_EQ(Run({"--frames", "2", "--at-frame", "5", "--screenshot", late.string()},
+                "ASAN_OPTIONS=detect_leaks=0").exitCode,
+            1);
+}
+
 TEST_F(RunnerTest, BadOptionsPrintUsageAndExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--nope"}, {"--frames", "many"}, {"--frames"}, {"--set", "novalue"}, {"--set", "Big=99999999999:int"},
-      {"--frame-dt", "0"}, {"--seconds", "-1"},
+      {"--frame-dt", "0"}, {"--seconds", "-1"}, {"--at-frame", "3"}, {"--at-frame", "0", "--screenshot", "x.png"},
   };
   for (const auto& args : cases) {
     const auto r = Run(args);
