@@ -9,6 +9,7 @@
 #include "platform/render/MeshGenerator.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextureGenerator.h"
@@ -70,6 +71,27 @@ void RegisterRenderClasses(Registry& registry) {
       .Field("material", &MeshRenderer::material)
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("receiveShadows", &MeshRenderer::receiveShadows);
+  registry.Class<ParticleSystem>("ParticleSystem")
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("emissionRate", &ParticleSystem::emissionRate)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("lifetime", &ParticleSystem::lifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("spread", &ParticleSystem::spread)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("endSize", &ParticleSystem::endSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("endColor", &ParticleSystem::endColor)
+      .Field("gravity", &ParticleSystem::gravity)
+      .Field("worldSpace", &ParticleSystem::worldSpace)
+      .Field("additive", &ParticleSystem::additive)
+      .Field("texture", &ParticleSystem::texture)
+      .Field("seed", &ParticleSystem::seed)
+      .State("playing", [](const ParticleSystem& p) { return p.isPlaying(); })
+      .State("particles", [](const ParticleSystem& p) { return p.particleCount(); });
 }
 
 void RegisterRenderAssets(Engine& engine) {

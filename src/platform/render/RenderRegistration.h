@@ -7,7 +7,8 @@ namespace stuntline {
 class Engine;
 class Registry;
 
-/// Register Camera, Light, RenderSettings, MeshFilter, ProceduralMesh and MeshRenderer.
+/// Register Camera, Light, RenderSettings, MeshFilter, ProceduralMesh, MeshRenderer and
+/// ParticleSystem (the dump adds playing and particles).
 void RegisterRenderClasses(Registry& registry);
 /// Register the loaders for AssetRef<Texture> (a file or "generated:..."),
 /// AssetRef<Material> (a name) and AssetRef<Mesh> (a "primitive:" name such as

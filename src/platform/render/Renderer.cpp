@@ -19,6 +19,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/Texture.h"
@@ -240,7 +242,9 @@ struct Renderer::Gpu {
   std::shared_ptr<Texture> white;
   Material plain;
   std::vector<FlatVertex> flat;
+  ParticleRenderer particles;
   // What the scene holds this frame.
+  std::vector<const ParticleSystem*> particleSystems;
   const Camera* camera = nullptr;
   const Light* light = nullptr;
   const RenderSettings* settings = nullptr;
@@ -345,7 +349,8 @@ bool Renderer::Start(std::string& error) {
       !g.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_, error) ||
       !g.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, error) ||
       !g.flatProgram.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles_, error) ||
-      !g.screen.Build("screen", shaders::kScreenVertex, shaders::kScreenFragment, gles_, error))
+      !g.screen.Build("screen", shaders::kScreenVertex, shaders::kScreenFragment, gles_, error) ||
+      !g.particles.Build(gles_, error))
     return false;
   const GLuint s = g.surface.id();
   auto u = [s](const char* name) { return glGetUniformLocation(s, name); };
@@ -500,6 +505,7 @@ void Renderer::Gather() {
   g.camera = nullptr;
   g.light = nullptr;
   g.settings = nullptr;
+  g.particleSystems.clear();
   bool cameraIsMain = false;
   for (Object* o : engine_->objects()) {
     if (!o->activeInHierarchy() || o->destroyPending()) continue;
@@ -518,7 +524,9 @@ void Renderer::Gather() {
           continue;
         }
       if (!c->enabled()) continue;
-      if (auto* cam = dynamic_cast<const Camera*>(c)) {
+      if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
+        if (ps->particleCount() > 0) g.particleSystems.push_back(ps);
+      } else if (auto* cam = dynamic_cast<const Camera*>(c)) {
         const bool isMain = o->name == "Main Camera";
         if (!g.camera || cam->depth > g.camera->depth || (cam->depth == g.camera->depth && isMain && !cameraIsMain)) {
           g.camera = cam;
@@ -648,6 +656,8 @@ void Renderer::Render(float) {
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     DrawScene(view, projection, eye, shadowMatrix, shadowed);
+    // Sprites go over the surfaces, which their depth test needs drawn first.
+    stats_.drawCalls += g.particles.Draw(g.particleSystems, view, projection);
     DrawLines(viewProjection);
   }
   lines_.clear();

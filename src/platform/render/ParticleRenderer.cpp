@@ -1,0 +1,205 @@
+#include "platform/render/ParticleRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
+#include "platform/render/image/Image.h"
+
+namespace stuntline {
+
+namespace {
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+constexpr int kSpriteSize = 64;
+
+// White with an opacity that falls smoothly from the middle to nothing at the rim.
+Image SoftDot() {
+  Image image(kSpriteSize, kSpriteSize, Color{1, 1, 1, 0});
+  for (int y = 0; y < kSpriteSize; ++y)
+    for (int x = 0; x < kSpriteSize; ++x) {
+      const float dx = (x + 0.5f) / kSpriteSize * 2.0f - 1.0f;
+      const float dy = (y + 0.5f) / kSpriteSize * 2.0f - 1.0f;
+      const float fall = Clamp01(1.0f - (dx * dx + dy * dy));
+      image.At(x, y)[3] = static_cast<std::uint8_t>(std::lround(fall * fall * 255.0f));
+      image.At(x, y)[0] = image.At(x, y)[1] = image.At(x, y)[2] = 255;
+    }
+  return image;
+}
+
+void Upload(GLuint id, const Image& image, bool nearest) {
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+ParticleRenderer::~ParticleRenderer() {
+  for (const CachedTexture& t : textures_) glDeleteTextures(1, &t.id);
+  if (defaultSprite_) glDeleteTextures(1, &defaultSprite_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool ParticleRenderer::Build(bool gles, std::string& error) {
+  if (!program_.Build("particles", kParticleVertex, kParticleFragment, gles, error)) return false;
+  viewProjection_ = program_.Uniform("uViewProjection");
+  glUseProgram(program_.id());
+  glUniform1i(program_.Uniform("uTexture"), 0);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glGenTextures(1, &defaultSprite_);
+  Upload(defaultSprite_, SoftDot(), false);
+  return true;
+}
+
+GLuint ParticleRenderer::TextureFor(const ParticleSystem& system) {
+  const std::shared_ptr<Texture>& texture = system.texture.asset;
+  if (!texture) return defaultSprite_;
+  for (CachedTexture& cached : textures_)
+    if (cached.texture.lock() == texture) {
+      if (cached.version != texture->version()) {
+        Upload(cached.id, texture->image(), texture->filter() == TextureFilter::Nearest);
+        cached.version = texture->version();
+      }
+      return cached.id;
+    }
+  CachedTexture fresh;
+  fresh.texture = texture;
+  fresh.version = texture->version();
+  glGenTextures(1, &fresh.id);
+  Upload(fresh.id, texture->image(), texture->filter() == TextureFilter::Nearest);
+  textures_.push_back(fresh);
+  return fresh.id;
+}
+
+void ParticleRenderer::AddSprite(const ParticleSystem& system, Vec3 centre, float age, GLuint texture) {
+  const float life = system.lifetime > 0.0f ? Clamp01(age / system.lifetime) : 1.0f;
+  const float half = 0.5f * LerpUnclamped(system.startSize, system.endSize, life);
+  const Vec4 color = ToVec4(Lerp(system.startColor, system.endColor, life));
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().additive != additive_)
+    batches_.push_back({static_cast<GLint>(vertices_.size()), 0, texture, additive_});
+  const Vec3 r = right_ * half, u = up_ * half;
+  // Images are stored top row first, so the sprite's top edge takes v = 0.
+  const Vertex topLeft{centre - r + u, {0, 0}, color}, topRight{centre + r + u, {1, 0}, color},
+      bottomRight{centre + r - u, {1, 1}, color}, bottomLeft{centre - r - u, {0, 1}, color};
+  vertices_.insert(vertices_.end(), {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
+  batches_.back().count += 6;
+}
+
+int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
+                           const Mat4& projection) {
+  // Textures whose last user is gone are freed here, with the context current.
+  std::erase_if(textures_, [](const CachedTexture& t) {
+    if (!t.texture.expired()) return false;
+    glDeleteTextures(1, &t.id);
+    return true;
+  });
+  if (systems.empty()) return 0;
+  const Mat4 cameraWorld = glm::inverse(view);
+  // The view's x and y axes in the world: the screen's right and up.
+  right_ = glm::normalize(Vec3(cameraWorld[0]));
+  up_ = glm::normalize(Vec3(cameraWorld[1]));
+  vertices_.clear();
+  batches_.clear();
+  order_.clear();
+
+  for (std::uint32_t s = 0; s < systems.size(); ++s) {
+    const ParticleSystem& system = *systems[s];
+    if (system.additive) continue;
+    const auto& particles = system.particles();
+    for (std::uint32_t i = 0; i < particles.size(); ++i) {
+      const Vec4 seen = view * Vec4(system.WorldPosition(particles[i]), 1.0f);
+      order_.push_back({seen.z, s, i});  // the view looks down -z: lower z is farther
+    }
+  }
+  std::sort(order_.begin(), order_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.system != b.system) return a.system < b.system;
+    return a.particle < b.particle;
+  });
+  additive_ = false;
+  for (const SortKey& key : order_) {
+    const ParticleSystem& system = *systems[key.system];
+    const Particle& p = system.particles()[key.particle];
+    AddSprite(system, system.WorldPosition(p), p.age, TextureFor(system));
+  }
+  additive_ = true;
+  for (const ParticleSystem* system : systems) {
+    if (!system->additive) continue;
+    const GLuint texture = TextureFor(*system);
+    for (const Particle& p : system->particles()) AddSprite(*system, system->WorldPosition(p), p.age, texture);
+  }
+  if (vertices_.empty()) return 0;
+
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+  if (bytes > capacity_) {
+    capacity_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glUseProgram(program_.id());
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(projection * view));
+  glActiveTexture(GL_TEXTURE0);
+  int draws = 0;
+  for (const Batch& batch : batches_) {
+    if (batch.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++draws;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  return draws;
+}
+
+}  // namespace stuntline
