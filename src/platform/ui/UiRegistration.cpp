@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardShortcut.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CircularList.h"
 #include "platform/ui/ColorPicker.h"
@@ -82,6 +83,7 @@ void RegisterUiClasses(Registry& registry) {
       .Field("onRelease", &Button::onRelease)
       .Operation("Click", &Button::Click)
       .State("held", [](const Button& b) { return b.isHeld(); });
+  registry.Class<KeyboardShortcut>("KeyboardShortcut").Field("keys", &KeyboardShortcut::keys);
   registry.Class<Slider, Selectable>("Slider")
       .Field("min", &Slider::minValue)
       .Field("max", &Slider::maxValue)
