@@ -22,6 +22,8 @@ const char* RunOptions::Usage() {
          "  --dump FILE           write every object as JSON at exit\n"
          "  --screenshot FILE     save a PNG of the frame at exit (works headless too)\n"
          "  --at-frame N          the next --screenshot takes frame N instead\n"
+         "  --trace FILE          one JSON line of the bike's state per traced frame\n"
+         "  --trace-every N       trace every Nth frame (default 1)\n"
          "  --verbose             more log lines\n"
          "  --help                this text\n";
 }
@@ -165,6 +167,15 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     } else if (a == "--dump") {
       if (!next(v)) return std::nullopt;
       o.dumpFile = v;
+    } else if (a == "--trace") {
+      if (!next(v)) return std::nullopt;
+      o.traceFile = v;
+    } else if (a == "--trace-every") {
+      if (!next(v)) return std::nullopt;
+      if (!ParseInt(v, o.traceEvery) || o.traceEvery < 1) {
+        error = "--trace-every expects a whole number from 1, got \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--at-frame") {
       long long n = 0;
       if (!next(v)) return std::nullopt;

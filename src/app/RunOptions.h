@@ -37,6 +37,8 @@ struct RunOptions {
   std::filesystem::path reportFile;
   std::filesystem::path dumpFile;
   std::vector<Screenshot> screenshots;
+  std::filesystem::path traceFile;
+  long long traceEvery = 1;
   bool verbose = false;
   bool help = false;
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/GameClasses.h"
+#include "app/GameReport.h"
 #include "app/InputTimeline.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -153,6 +154,15 @@ int Runner::Run() {
     std::cerr << "stuntline: " << error << '\n';
     return 1;
   }
+  reportSections_.insert(reportSections_.begin(), AddGameReport);
+  std::ofstream trace;
+  if (!options_.traceFile.empty()) {
+    trace.open(options_.traceFile);
+    if (!trace) {
+      std::cerr << "stuntline: " << options_.traceFile.string() << ": cannot write the trace\n";
+      return 1;
+    }
+  }
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
 
@@ -179,6 +189,10 @@ int Runner::Run() {
     ++frames;
     for (const Screenshot& shot : options_.screenshots)
       if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
+    if (trace.is_open() && frames % options_.traceEvery == 0) {
+      nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState(*engine_)}};
+      trace << line.dump() << '\n';
+    }
   }
   for (const Screenshot& shot : options_.screenshots) {
     if (shot.frame < 0) ok &= SaveScreenshot(shot.file);

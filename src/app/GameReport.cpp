@@ -1,0 +1,72 @@
+#include "app/GameReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "bike/BikeController.h"
+#include "bike/SmoothFollow.h"
+#include "platform/core/Engine.h"
+#include "state/GlobalVariable.h"
+
+namespace stuntline {
+
+namespace {
+
+nlohmann::json Vec(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
+nlohmann::json BikeState(Engine& engine) {
+  (void)engine;
+  const BikeController* b = BikeController::instance.Get();
+  if (!b) return nullptr;
+  nlohmann::json j;
+  const RigidBody* body = b->body.Get();
+  j["position"] = Vec(body ? body->object().position() : b->object().position());
+  j["velocity"] = Vec(body ? body->velocity() : Vec3(0.0f));
+  j["angleZ"] = b->BodyAngle();
+  j["onGround"] = b->onGround;
+  j["inAir"] = b->inAir;
+  j["FrontWheelinAir"] = b->FrontWheelinAir;
+  j["AirTime"] = b->AirTime;
+  j["AirTimeFW"] = b->AirTimeFW;
+  j["accelerate"] = b->accelerate;
+  j["brake"] = b->brake;
+  j["left"] = b->left;
+  j["right"] = b->right;
+  j["leftORright"] = b->leftORright;
+  j["inputXValue"] = b->inputXValue;
+  j["canJump"] = b->canJump;
+  j["flip"] = b->flip;
+  j["pitch"] = b->pitch;
+  const RigidBody* rear = b->rearWheel ? b->rearWheel->GetComponent<RigidBody>() : nullptr;
+  j["rearWheelMass"] = rear ? rear->mass() : 0.0f;
+  j["crash"] = BikeController::crash;
+  j["crashed"] = BikeController::crashed;
+  j["isControllable"] = BikeController::isControllable;
+  j["gameOverBool"] = BikeController::gameOverBool;
+  return j;
+}
+
+void AddGameReport(Engine& engine, nlohmann::json& report) {
+  report["globals"] = {
+      {"Coin", GlobalVariable::Coin},
+      {"SelectedLevel", GlobalVariable::SelectedLevel},
+      {"time", GlobalVariable::time},
+      {"Star", GlobalVariable::Star},
+      {"LevelCoin", GlobalVariable::LevelCoin},
+      {"PlayerLife", GlobalVariable::PlayerLife},
+      {"TotalStar", GlobalVariable::TotalStar},
+      {"LevelpikCoin", GlobalVariable::LevelpikCoin},
+      {"LevelPassTime", GlobalVariable::LevelPassTime},
+      {"LevelPassCoin", GlobalVariable::LevelPassCoin},
+  };
+  if (auto bike = BikeState(engine); !bike.is_null()) report["bike"] = std::move(bike);
+  if (const SmoothFollow* follow = SmoothFollow::Instent.Get()) {
+    report["camera"] = {{"position", Vec(follow->object().position())},
+                        {"distance", follow->distance},
+                        {"height", SmoothFollow::height},
+                        {"CamFlg", follow->CamFlg}};
+  }
+}
+
+}  // namespace stuntline

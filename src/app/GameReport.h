@@ -1,0 +1,15 @@
+#pragma once
+// The game's own parts of --report and --trace: the game-wide values, the bike
+// and the follow camera.
+#include <nlohmann/json_fwd.hpp>
+
+namespace stuntline {
+
+class Engine;
+
+/// Add "globals", "bike" (when a bike exists) and "camera" (when one follows) to a report.
+void AddGameReport(Engine& engine, nlohmann::json& report);
+/// The bike as the report shows it, or null when there is none.
+nlohmann::json BikeState(Engine& engine);
+
+}  // namespace stuntline

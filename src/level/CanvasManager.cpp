@@ -1,0 +1,9 @@
+#include "level/CanvasManager.h"
+
+namespace stuntline {
+
+Ref<CanvasManager> CanvasManager::Instance;
+
+void CanvasManager::Awake() { Instance = Ref<CanvasManager>(this); }
+
+}  // namespace stuntline
