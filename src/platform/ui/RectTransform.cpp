@@ -33,21 +33,41 @@ UiRect RectTransform::Place(const UiRect& parent, float scale) const {
   r.max.x = r.min.x + size.x;
   r.max.y = parent.max.y - lowerLeft.y;
   r.min.y = r.max.y - size.y;
+  // The object's own scale grows or shrinks the element about its pivot (a
+  // label that pops, an icon that shrinks away); its children follow.
+  const Vec2 own = OwnScale();
+  if (own != Vec2(1.0f)) {
+    const Vec2 at{r.min.x + pivot.x * size.x, r.max.y - pivot.y * size.y};
+    r.min = at + (r.min - at) * own;
+    r.max = at + (r.max - at) * own;
+    if (r.min.x > r.max.x) std::swap(r.min.x, r.max.x);
+    if (r.min.y > r.max.y) std::swap(r.min.y, r.max.y);
+  }
   return r;
+}
+
+Vec2 RectTransform::OwnScale() const {
+  const Vec3 s = object().localScale();
+  return Vec2(s.x, s.y);
 }
 
 namespace {
 
 // The rectangle an object occupies, computed up its parent chain. An object
 // without a layout rectangle takes its parent's; a canvas takes the window.
-UiRect RectOf(const Object& object, float scale, Vec2 screen) {
+// scale comes in as the canvas's and leaves with this object's own scale added,
+// for its children.
+UiRect RectOf(const Object& object, float& scale, Vec2 screen) {
   const Object* parent = object.parent();
   const bool isCanvas = object.GetComponent<Canvas>() != nullptr;
   if (!parent) return UiRect{{0.0f, 0.0f}, screen};
   const UiRect parentRect = RectOf(*parent, scale, screen);
   if (isCanvas) return parentRect;
   const RectTransform* rt = object.GetComponent<RectTransform>();
-  return rt ? rt->Place(parentRect, scale) : parentRect;
+  if (!rt) return parentRect;
+  const UiRect r = rt->Place(parentRect, scale);
+  scale *= rt->OwnScale().x;
+  return r;
 }
 
 }  // namespace
@@ -62,7 +82,7 @@ Canvas* RectTransform::canvas() const {
 UiRect RectTransform::screenRect() const {
   const Canvas* c = canvas();
   const Vec2 screen = c ? c->screenSize() : Canvas::kReferenceResolution;
-  const float scale = c ? c->ScaleFor(screen) : 1.0f;
+  float scale = c ? c->ScaleFor(screen) : 1.0f;
   return RectOf(object(), scale, screen);
 }
 

@@ -48,6 +48,8 @@ class RectTransform : public Component {
   /// This element's size in canvas units.
   Vec2 size() const;
   /// The rectangle this element gets inside a parent rectangle at a canvas scale (pixels per unit).
+  /// The object's own x and y scale, applied about the pivot.
+  Vec2 OwnScale() const;
   UiRect Place(const UiRect& parent, float scale) const;
 
   /// The canvas this element is drawn by (nearest one above), or null.

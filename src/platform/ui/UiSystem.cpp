@@ -112,6 +112,9 @@ void UiSystem::Visit(Object& object, const UiRect& parentRect, Walk& walk) {
   RectTransform* rt = object.GetComponent<RectTransform>();
   const UiRect rect = rt && !walk.root ? rt->Place(parentRect, walk.scale) : parentRect;
   if (rt) rt->laidOut_ = rect;
+  // The object's own scale sizes its text and its children as well as its rectangle.
+  const float parentScale = walk.scale;
+  if (rt && !walk.root) walk.scale *= rt->OwnScale().x;
 
   Selectable* own = nullptr;
   for (const auto& c : object.components())
@@ -148,7 +151,10 @@ void UiSystem::Visit(Object& object, const UiRect& parentRect, Walk& walk) {
   }
   if (catches) hits_.push_back(Hit{&object, rect, walk.clip, walk.clipped, control, walk.scroller});
 
-  if (object.childCount() == 0) return;
+  if (object.childCount() == 0) {
+    walk.scale = parentScale;
+    return;
+  }
   const Walk saved = walk;
   walk.root = false;
   if (own) {
@@ -163,6 +169,7 @@ void UiSystem::Visit(Object& object, const UiRect& parentRect, Walk& walk) {
   // Index loop: the list of children is not changed by layout, but stays valid if it were to grow.
   for (std::size_t i = 0; i < object.children().size(); ++i) Visit(*object.children()[i], rect, walk);
   walk = saved;
+  walk.scale = parentScale;
 }
 
 const UiSystem::Hit* UiSystem::HitAt(Vec2 point) const {
