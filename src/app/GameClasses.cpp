@@ -9,6 +9,7 @@
 #include "bike/BGSound.h"
 #include "bike/BikeController.h"
 #include "bike/BikePos.h"
+#include "bike/CameraRotation.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/InputSystem.h"
 #include "bike/SoundManger.h"
@@ -71,6 +72,11 @@ void RegisterGameClasses(Engine& engine) {
       .Operation("TutorialLeftRight", &InputSystem::TutorialLeftRight)
       .Operation("TutorialJump", &InputSystem::TutorialJump);
   r.Class<BikePos>("BikePos").Field("bike", &BikePos::bike).Field("body", &BikePos::body);
+  r.Class<CameraRotation>("CameraRotation")
+      .Field("Bike", &CameraRotation::Bike)
+      .Field("FistPos", &CameraRotation::FistPos)
+      .Field("BikeSelection", &CameraRotation::BikeSelection)
+      .Operation("CameraMotion", &CameraRotation::CameraMotion);
   r.Class<BikeRiderAnim>("BikeRiderAnim")
       .Field("AnimSpeed", &BikeRiderAnim::AnimSpeed)
       .Field("NormalPosition", &BikeRiderAnim::NormalPosition)

@@ -1,7 +1,9 @@
 // The course camera trails its target with damped heading and height.
 #include <gtest/gtest.h>
 
+#include "bike/CameraRotation.h"
 #include "bike/SmoothFollow.h"
+#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 
 namespace stuntline {
@@ -54,6 +56,38 @@ TEST_F(SmoothFollowTest, FrozenPositionStillLooksAndAMissingTargetDoesNothing) {
   const Quat rotation = camera->rotation();
   engine->Frame(0.1);
   EXPECT_EQ(camera->rotation(), rotation);
+}
+
+TEST(CameraRotationTest, TheHomeCameraSwaysWithTiltAndArrivesAtTheRig) {
+  Engine engine(ProjectSettings::Defaults(STUNTLINE_ASSET_DIR));
+  Input& input = engine.AddService<Input>(InputConfig{.headless = true, .openDevices = false});
+  Object& fist = engine.CreateObject("FistPos");
+  fist.SetPosition(Vec3(3, 0, 1));
+  Object& bike = engine.CreateObject("ShowBike");
+  Object& rig = engine.CreateObject("BikePos");
+  rig.SetPosition(Vec3(0, 2, -5));
+  Object& camera = engine.CreateObject("MenuCamera");
+  camera.SetActive(false);
+  auto* sway = camera.AddComponent<CameraRotation>();
+  sway->Bike = Ref<Object>(&bike);
+  sway->FistPos = Ref<Object>(&fist);
+  camera.SetActive(true);  // creation places the showcase bike
+  EXPECT_EQ(bike.position(), Vec3(3, 0, 1));
+
+  input.SetAccelerationOverride(Vec3(0.5f, 0, -1));
+  for (int i = 0; i < 300; ++i) engine.Frame(1.0 / 60);
+  const Vec3 euler = camera.eulerAngles();
+  EXPECT_NEAR(euler.x, 10, 0.1);  // ay * 10 + 10
+  EXPECT_NEAR(euler.y, 40, 0.1);  // 45 - ax * 10
+
+  // The home menu switches the sway off while the camera moves to a view.
+  sway->SetEnabled(false);
+  sway->BikeSelection = true;
+  for (int i = 0; i < 600 && sway->BikeSelection; ++i) {
+    sway->CameraMotion();
+    engine.Frame(1.0 / 60);
+  }
+  EXPECT_FALSE(sway->BikeSelection);
 }
 
 }  // namespace
