@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -157,6 +158,25 @@ TEST_F(RunnerTest, HeadlessScreenshotsOfAChosenFrameAndOfTheLast) {
   EXPECT_EQ(Run({"--frames", "2", "--at-frame", "5", "--screenshot", late.string()},
                 "ASAN_OPTIONS=detect_leaks=0").exitCode,
             1);
+}
+
+TEST_F(RunnerTest, ARecordedRideOnTheTestTrackRepeatsExactly) {
+  // The same timeline gives the same bike, frame by frame, bit for bit.
+  const auto timeline = Write("ride.txt",
+                              "0.2 key Up down\n1.5 key Left down\n2.2 key Left up\n"
+                              "3.0 key Space down\n3.1 key Space up\n4.0 key Up up\n");
+  std::string traces[2];
+  for (int run = 0; run < 2; ++run) {
+    const auto trace = dir / ("trace" + std::to_string(run) + ".jsonl");
+    const auto r = Run({"--scene", "TestTrack", "--seconds", "5", "--input", timeline.string(), "--trace",
+                        trace.string(), "--trace-every", "10"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(trace);
+    traces[run].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(traces[0].empty());
+  EXPECT_NE(traces[0].find("\"bike\":{"), std::string::npos);  // a bike was there to trace
+  EXPECT_EQ(traces[0], traces[1]);
 }
 
 TEST_F(RunnerTest, BadOptionsPrintUsageAndExitWithTwo) {
