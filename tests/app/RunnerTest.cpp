@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -158,6 +159,17 @@ TEST_F(RunnerTest, HeadlessScreenshotsOfAChosenFrameAndOfTheLast) {
   EXPECT_EQ(Run({"--frames", "2", "--at-frame", "5", "--screenshot", late.string()},
                 "ASAN_OPTIONS=detect_leaks=0").exitCode,
             1);
+}
+
+TEST_F(RunnerTest, APlainWindowedRunOpensAWindowAndQuits) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto shot = dir / "window.png";
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(STUNTLINE_BINARY) +
+                    " --assets " + Quote(STUNTLINE_ASSET_DIR) + " --data-dir " + Quote((dir / "data").string()) +
+                    " --frames 20 --screenshot " + Quote(shot.string()) + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::exists(shot));
 }
 
 TEST_F(RunnerTest, ARecordedRideOnTheTestTrackRepeatsExactly) {
