@@ -23,15 +23,18 @@ WHEEL_RADIUS = 0.37
 WHEEL_X = 0.76          # half the wheelbase
 BODY_Y = 0.80           # body origin above the ground
 TUNING = {
-    "bodyMass": 9.0,
-    "bodyAngularDrag": 2.5,
-    "forkMass": 1.5,
-    "frontWheelMass": 4.0,
+    "bodyMass": 20.0,
+    "bodyAngularDrag": 12.0,
+    "forkMass": 2.0,
+    "frontWheelMass": 3.0,
     "rearWheelMass": 5.0,  # the input switches it between 5 and 1
     "tyreFriction": 1.6,
     "groundFriction": 1.0,
 }
-BIKE_FIELDS = {"speed": 200, "groundedWeightFactor": 20, "inAirRotationSpeed": 15, "wheelieStrength": 30}
+# Ground lean and wheelie lift below the stock 20 and 30: with them the front comes up over about
+# a second and a half of holding lean back and settles near 20 degrees, instead of looping out in
+# half a second once the speed-squared lift takes over.
+BIKE_FIELDS = {"speed": 200, "groundedWeightFactor": 18, "inAirRotationSpeed": 15, "wheelieStrength": 15}
 
 
 def r3(v):
@@ -379,7 +382,8 @@ def wheel(name, x, fork):
     mass = TUNING["rearWheelMass"] if name == "RearWheel" else TUNING["frontWheelMass"]
     return obj(name, [
         {"type": "RigidBody", "mass": mass, "angularDrag": 0.05, "constraints": RIDE_CONSTRAINTS,
-         "maxAngularVelocity": 60, "sleepThreshold": 0},
+         # The controller caps the rear at 50 rad/s; the front must roll freely at any speed.
+         "maxAngularVelocity": 50 if name == "RearWheel" else 80, "sleepThreshold": 0},
         {"type": "CylinderCollider", "radius": R, "height": 0.14, "axis": 2, "friction": TUNING["tyreFriction"]},
         {"type": "HingeJoint", "connectedBody": fork, "anchor": [0, 0, 0], "axis": [0, 0, 1]}],
         children=looks, position=(x, R, 0), tag="Wheel", layer="Motorcycle")
@@ -510,7 +514,7 @@ def body():
         {"type": "RigidBody", "mass": TUNING["bodyMass"], "angularDrag": TUNING["bodyAngularDrag"],
          "constraints": RIDE_CONSTRAINTS, "maxAngularVelocity": 7, "sleepThreshold": 0},
         # The frame, engine and tank as one box: it sets the body's centre of mass low between the wheels.
-        {"type": "BoxCollider", "size": [1.1, 0.34, 0.26], "center": [0.0, -0.12, 0]},
+        {"type": "BoxCollider", "size": [1.5, 0.34, 0.26], "center": [0.0, -0.12, 0]},
         {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True, "playOnAwake": False, "volume": 0.55,
          "pitch": 1, "spatialBlend": 0}],
         # Children 3 and 4 are swapped at a crash.
@@ -565,14 +569,24 @@ def polygon_block(name, poly, material, side_material=None, tag="Ground", width=
         tag=tag, layer="Ground")
 
 
+def ramp_top(x_start, radius, angle_deg, straight, steps=16):
+    """A ramp's ridden surface: a circular transition from flat up to angle_deg, then a straight run to the lip.
+    The straight end keeps both wheels on one line at take-off, so the lip does not kick the rear up."""
+    th = math.radians(angle_deg)
+    pts = []
+    for i in range(steps + 1):
+        a = th * i / steps
+        pts.append((x_start + radius * math.sin(a), radius * (1 - math.cos(a))))
+    x, y = pts[-1]
+    pts.append((x + straight * math.cos(th), y + straight * math.sin(th)))
+    return pts
+
+
 def kicker():
-    # Rises 2 m over 10 m from x = 60; the lip turns up to about 16 degrees.
-    pts = [(60.0, -0.05), (70.0, -0.05)]
-    top = []
-    for i in range(21):
-        t = i / 20
-        top.append((60 + 10 * t, 2 * (0.6 * t + 0.4 * t * t)))
-    pts += list(reversed(top))
+    # Rises 2 m over about 10 m from x = 60: a short round-in, then a straight 11 degree run to the lip at x = 70.
+    top = ramp_top(59.22, 8.0, 11.31, 9.41)
+    lip = top[-1]
+    pts = [(top[0][0], -0.05), (lip[0], -0.05)] + list(reversed(top))
     return polygon_block("Kicker", pts, "RampWood")
 
 
@@ -583,11 +597,11 @@ def landing():
 
 
 def tall_ramp():
-    # A circular arc from flat at x = 136 to a 39 degree lip 5 m up at x = 150; the landing slope
-    # starts under the lip and runs down to the ground at x = 205.
-    R, x0, x1 = 22.1, 136.0, 150.0
-    arc = [(x0 + (x1 - x0) * i / 24, R - math.sqrt(R * R - ((x1 - x0) * i / 24) ** 2)) for i in range(25)]
-    pts = [(x0, -0.05), (205.0, -0.05), (205.0, 0.0), (150.6, 4.5)] + list(reversed(arc))
+    # Curves up from flat at x = 139 to 38 degrees and runs straight to a lip 4.8 m up at x = 150; the
+    # landing slope starts under the lip and runs down to the ground at x = 210.
+    top = ramp_top(139.0, 14.0, 38.0, 3.0, steps=24)
+    lip = top[-1]
+    pts = [(top[0][0], -0.05), (210.0, -0.05), (210.0, 0.0), (lip[0] + 0.5, lip[1] - 0.4)] + list(reversed(top))
     return polygon_block("TallRamp", pts, "RampWood")
 
 
