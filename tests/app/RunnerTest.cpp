@@ -102,7 +102,8 @@ TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
   for (const auto& o : j["objects"])
     if (o["path"] == "Main Camera") camera = &o;
   ASSERT_NE(camera, nullptr);
-  EXPECT_EQ((*camera)["position"], json::array({0.0, 1.0, -10.0}));
+  const std::vector<double> expected{1.0, 1.3, -5.0};  // as the scene places it
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR((*camera)["position"][i].get<double>(), expected[i], 1e-6);
   EXPECT_EQ((*camera)["rotation"].size(), 4u);
   EXPECT_EQ((*camera)["activeInHierarchy"], true);
   EXPECT_TRUE((*camera)["components"].is_array());
