@@ -3,6 +3,9 @@
 
 #include "bike/BikePos.h"
 #include "bike/SmoothFollow.h"
+#include "level/GameManager.h"
+#include "level/TimeCounter.h"
+#include "state/GlobalVariable.h"
 
 namespace stuntline::test {
 namespace {
@@ -202,6 +205,62 @@ TEST_F(BikeControllerTest, RiderInputSetsTheIntentionsAndTheRearWheelMass) {
   inputSystem->SetMobileInputVertical(1);
   EXPECT_TRUE(bike->accelerate);
   EXPECT_FALSE(bike->brake);
+}
+
+TEST_F(BikeControllerTest, ControllerBrakeHeldWhileTheThrottleIsPressedSetsBoth) {
+  MakeBike();
+  Frames(1);
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.which = 0;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;  // button 1
+  e.cbutton.state = SDL_PRESSED;
+  SDL_Event added{};
+  added.type = SDL_CONTROLLERDEVICEADDED;
+  added.cdevice.which = 0;
+  input->HandleEvent(added);
+  input->HandleEvent(e);
+  Frames(1);
+  TimeCounter::TimerBool = false;
+  inputSystem->SetMobileInputVertical(1);
+  EXPECT_TRUE(bike->accelerate);
+  ASSERT_TRUE(input->GetControllerButton(1));
+  EXPECT_TRUE(bike->brake);
+  EXPECT_TRUE(TimeCounter::TimerBool);  // every throttle press starts the course timer
+}
+
+TEST_F(BikeControllerTest, OnTheTutorialCourseTheThrottleHidesItsPromptAndUnlocksTheButtons) {
+  MakeBike();
+  Object& gmObject = engine.CreateObject("GameManager");
+  auto* gm = gmObject.AddComponent<GameManager>();
+  Object& prompt = engine.CreateObject("AccePanel");
+  gm->AccePanel = Ref<Object>(&prompt);
+  std::vector<Button*> buttons;
+  for (const char* name : {"Brake", "Accelerate", "Left", "Right", "Jump"}) {
+    Button* b = engine.CreateObject(name).AddComponent<Button>();
+    b->interactable = false;
+    buttons.push_back(b);
+  }
+  gm->BrackButton = Ref<Button>(buttons[0]);
+  gm->AcceButton = Ref<Button>(buttons[1]);
+  gm->LeftButton = Ref<Button>(buttons[2]);
+  gm->RightButton = Ref<Button>(buttons[3]);
+  gm->JumpButton = Ref<Button>(buttons[4]);
+  Frames(1);
+
+  GlobalVariable::SelectedLevel = 3;  // any other course: the hooks do nothing
+  inputSystem->SetMobileInputVertical(1);
+  Frames(1);
+  EXPECT_TRUE(prompt.activeSelf());
+  EXPECT_FALSE(buttons[0]->interactable);
+
+  GlobalVariable::SelectedLevel = 0;
+  inputSystem->SetMobileInputVertical(1);
+  EXPECT_FALSE(prompt.activeSelf());
+  EXPECT_FALSE(buttons[0]->interactable);  // unlocked at the end of the frame, not before
+  Frames(1);
+  for (Button* b : buttons) EXPECT_TRUE(b->interactable);
+  GlobalVariable::SelectedLevel = 0;
 }
 
 TEST_F(BikeControllerTest, TiltDeadZoneGatesOnlyTheLeanFlags) {

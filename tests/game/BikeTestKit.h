@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace stuntline::test {
