@@ -1,0 +1,229 @@
+// The test track ridden by the real game, headless, from input timelines: the
+// throttle, the on-screen buttons and their keys, a wheelie, the kicker's air
+// time and a back flip off the tall ramp, read back from --report, --trace and
+// --dump. The physics runs at a fixed step, so each timeline always gives the
+// same ride; the timings sit in the middle of what works, not at its edge.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The body's angle about z folded into (-180, 180]: 0 level, positive nose up.
+double Pitch(const json& bike) {
+  const double a = bike["angleZ"].get<double>();
+  return a > 180 ? a - 360 : a;
+}
+
+struct Ride {
+  int exitCode = -1;
+  std::string output;
+  json report;
+  json dump;
+  std::vector<json> trace;  // one {"t", "bike"} per frame
+
+  const json& Bike() const { return report["bike"]; }
+  double X() const { return Bike()["position"][0].get<double>(); }
+  // The text of a label object in the dump.
+  std::string Label(const std::string& name) const {
+    for (const json& o : dump["objects"])
+      if (o["name"] == name)
+        for (const json& c : o["components"])
+          if (c["type"] == "Text") return c["text"].get<std::string>();
+    return "<no " + name + ">";
+  }
+};
+
+class TestTrackRide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("stuntline-ride-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Ride Run(const std::string& timeline, int frames) {
+    std::ofstream(dir / "input.txt") << timeline;
+    fs::remove(dir / "prefs.db");
+    const std::string cmd = Quote(STUNTLINE_BINARY) + " --headless --scene TestTrack --assets " +
+                            Quote(STUNTLINE_ASSET_DIR) + " --data-dir " + Quote((dir / "data").string()) +
+                            " --prefs " + Quote((dir / "prefs.db").string()) + " --frames " +
+                            std::to_string(frames) + " --input " + Quote((dir / "input.txt").string()) +
+                            " --report " + Quote((dir / "report.json").string()) + " --dump " +
+                            Quote((dir / "dump.json").string()) + " --trace " +
+                            Quote((dir / "trace.jsonl").string()) + " 2>&1";
+    Ride r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream report(dir / "report.json"), dump(dir / "dump.json"), trace(dir / "trace.jsonl");
+    r.report = json::parse(report, nullptr, false);
+    r.dump = json::parse(dump, nullptr, false);
+    for (std::string line; std::getline(trace, line);)
+      if (!line.empty()) r.trace.push_back(json::parse(line, nullptr, false));
+    return r;
+  }
+
+  // Runs the timeline and checks that the game ran it to the end with a bike that is still in one piece.
+  Ride RideOk(const std::string& timeline, int frames) {
+    Ride r = Run(timeline, frames);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.report.is_object() && r.report.contains("bike")) << r.output;
+    EXPECT_EQ(static_cast<int>(r.trace.size()), frames);
+    if (r.report.contains("bike")) {
+      EXPECT_FALSE(r.Bike()["crash"].get<bool>());
+      EXPECT_TRUE(r.Bike()["isControllable"].get<bool>());
+    }
+    return r;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(TestTrackRide, HoldingTheThrottleRidesPastFortyMetresWithTheCameraAlongside) {
+  const Ride r = RideOk("0.0 key Up down\n", 240);  // 4 s
+  ASSERT_TRUE(r.report.contains("bike"));
+  EXPECT_GT(r.X(), 40.0);
+  EXPECT_LT(r.X(), 60.0) << "still short of the kicker";
+  EXPECT_TRUE(r.Bike()["onGround"].get<bool>());
+  EXPECT_LT(std::abs(Pitch(r.Bike())), 5.0);
+  EXPECT_NEAR(r.Bike()["position"][2].get<double>(), 0.0, 1e-3) << "the bike stays in the course's plane";
+  // The camera trails the bike from the -z side, swung behind it at speed.
+  const json& cam = r.report["camera"];
+  EXPECT_NEAR(cam["position"][0].get<double>(), r.X(), 10.0);
+  EXPECT_LT(cam["position"][2].get<double>(), -2.0);
+  EXPECT_GT(cam["distance"].get<double>(), 5.0);
+}
+
+TEST_F(TestTrackRide, OnScreenButtonsAndTheirKeysSetTheRidersInputs) {
+  const struct {
+    const char* name;
+    std::string timeline;
+    bool accelerate, brake, left, right;
+    double inputX, rearMass;
+  } cases[] = {
+      {"accelerate button", "0.1 press Canvas/Controls/Accelerate\n", true, false, false, false, 0, 5},
+      {"W", "0.1 key W down\n", true, false, false, false, 0, 5},
+      {"brake button", "0.1 press Canvas/Controls/Brake\n", false, true, false, false, 0, 5},
+      {"S", "0.1 key S down\n", false, true, false, false, 0, 5},
+      {"lean back button", "0.1 press Canvas/Controls/LeanBack\n", false, false, true, false, -1, 5},
+      {"A", "0.1 key A down\n", false, false, true, false, -1, 5},
+      {"lean forward button", "0.1 press Canvas/Controls/LeanForward\n", false, false, false, true, 1, 1},
+      {"D", "0.1 key D down\n", false, false, false, true, 1, 1},
+      {"released", "0.1 key Up down\n0.1 key Right down\n0.3 key Up up\n0.3 key Right up\n", false, false, false,
+       false, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ride r = RideOk(c.timeline, 30);
+    ASSERT_TRUE(r.report.contains("bike"));
+    const json& b = r.Bike();
+    EXPECT_EQ(b["accelerate"].get<bool>(), c.accelerate);
+    EXPECT_EQ(b["brake"].get<bool>(), c.brake);
+    EXPECT_EQ(b["left"].get<bool>(), c.left);
+    EXPECT_EQ(b["right"].get<bool>(), c.right);
+    EXPECT_EQ(b["leftORright"].get<bool>(), c.left || c.right);
+    EXPECT_EQ(b["inputXValue"].get<double>(), c.inputX);
+    EXPECT_EQ(b["rearWheelMass"].get<double>(), c.rearMass);
+  }
+}
+
+TEST_F(TestTrackRide, JumpButtonHopsTheBikeAtRest) {
+  const Ride r = RideOk("1.0 key Space down\n1.1 key Space up\n", 120);
+  double rest = 0, top = -1e9;
+  for (const json& f : r.trace) {
+    const double y = f["bike"]["position"][1].get<double>();
+    if (f["t"].get<double>() < 0.95) rest = y;
+    else top = std::max(top, y);
+  }
+  EXPECT_GT(top - rest, 0.04);
+  EXPECT_NEAR(r.Bike()["position"][1].get<double>(), rest, 0.02) << "and lands again";
+}
+
+TEST_F(TestTrackRide, LeaningBackUnderThrottleHoldsAWheelieBeforeTheKicker) {
+  // Lean back until the front is well up, let it settle for a moment, lean back again and hold.
+  const Ride r = RideOk("0.0 key Up down\n1.0 key Left down\n2.6 key Left up\n2.8 key Left down\n", 250);
+  double longest = 0, start = -1, highest = 0;
+  for (const json& f : r.trace) {
+    const json& b = f["bike"];
+    if (b["position"][0].get<double>() > 58) break;
+    const double t = f["t"].get<double>();
+    highest = std::max(highest, Pitch(b));
+    const bool oneWheel = b["FrontWheelinAir"].get<bool>() && !b["inAir"].get<bool>();
+    if (!oneWheel) start = -1;
+    else if (start < 0) start = t;
+    else longest = std::max(longest, t - start);
+  }
+  EXPECT_GT(longest, 1.2) << "seconds on the rear wheel";
+  EXPECT_GT(highest, 15.0);
+  EXPECT_LT(highest, 60.0) << "the front came up without looping out";
+}
+
+TEST_F(TestTrackRide, KickerGivesAirTimeAndTheBikeRidesOnFromTheLanding) {
+  const Ride r = RideOk("0.0 key Up down\n", 420);  // 7 s
+  double air = 0, takeOff = 0, touchDown = 0;
+  bool flying = false;
+  for (const json& f : r.trace) {
+    const json& b = f["bike"];
+    const double x = b["position"][0].get<double>();
+    if (x < 60 || x > 110) continue;
+    const bool inAir = b["inAir"].get<bool>();
+    if (inAir && !flying && takeOff == 0) takeOff = x;
+    if (!inAir && flying && touchDown == 0) touchDown = x;
+    flying = inAir;
+    air = std::max(air, b["AirTime"].get<double>());
+  }
+  EXPECT_GT(air, 0.35) << "seconds in the air";
+  EXPECT_GT(takeOff, 69.0) << "the flight starts at the lip";
+  EXPECT_GT(touchDown, 78.0) << "and clears the gap";
+  EXPECT_GT(r.X(), 110.0);
+  EXPECT_FALSE(r.Bike()["inAir"].get<bool>());
+  EXPECT_LT(std::abs(Pitch(r.Bike())), 15.0);
+}
+
+TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
+  // The lip is reached at about 8.3 s; a hold of 1.4 to 2.0 s brings the bike round onto its wheels.
+  const Ride r = RideOk("0.0 key Up down\n8.3 key Left down\n9.9 key Left up\n", 780);  // 13 s
+  EXPECT_EQ(r.Label("FlipLabel"), "Back Flip\n+1");
+  double turned = 0, last = 0;
+  bool first = true;
+  for (const json& f : r.trace) {
+    const double t = f["t"].get<double>();
+    if (t < 8.0 || t > 11.5) continue;
+    const double a = f["bike"]["angleZ"].get<double>();
+    if (!first) {
+      double d = a - last;
+      if (d > 180) d -= 360;
+      if (d < -180) d += 360;
+      turned += d;
+    }
+    last = a;
+    first = false;
+  }
+  EXPECT_GT(turned, 300.0) << "degrees nose-up over the flight";
+  EXPECT_LT(turned, 420.0);
+  EXPECT_GT(r.X(), 200.0) << "rode away from the landing";
+  EXPECT_FALSE(r.Bike()["inAir"].get<bool>());
+  EXPECT_LT(std::abs(Pitch(r.Bike())), 15.0);
+}
+
+}  // namespace
