@@ -204,6 +204,11 @@ TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
   // The lip is reached at about 8.3 s; a hold of 1.4 to 2.0 s brings the bike round onto its wheels.
   const Ride r = RideOk("0.0 key Up down\n8.3 key Left down\n9.9 key Left up\n", 780);  // 13 s
   EXPECT_EQ(r.Label("FlipLabel"), "Back Flip\n+1");
+  EXPECT_EQ(r.report["prefs"]["TotalBackFlip"]["value"], 1);
+  for (const json& o : r.dump["objects"])
+    if (o["name"] == "FlipLabel")
+      for (const json& c : o["components"])
+        if (c["type"] == "Animator") EXPECT_EQ(c["state"], "FlipTextAmin");
   double turned = 0, last = 0;
   bool first = true;
   for (const json& f : r.trace) {

@@ -5,13 +5,13 @@ The rider's skeleton and its three poses are computed here from a handful of
 joint positions (2-bone reach for knees and elbows), so the JSON files are
 generated; edit this script and run it again instead of editing them by hand:
 
-    python3 tests/content/tools/make_content.py
+    python3 tools/content/make_content.py
 """
 import json
 import math
 import os
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
 # Collision settings of every part of the bike while it is ridden: it stays in
@@ -695,7 +695,8 @@ def canvas():
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
          "anchoredPosition": [0, 140], "sizeDelta": [600, 140]},
         {"type": "Text", "text": "", "fontSize": 56, "alignment": 4, "bold": True, "color": [1, 1, 1, 1],
-         "raycastTarget": False}], layer="UI")
+         "raycastTarget": False},
+        {"type": "Animator", "controller": "FlipText"}], layer="UI")
     title = obj("TrackName", [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
          "anchoredPosition": [24, -20], "sizeDelta": [420, 50]},
