@@ -106,7 +106,22 @@ bool Runner::StartEngine(std::string& error) {
       return false;
     }
     UiSystem* ui = engine_->Service<UiSystem>();
-    renderer.SetScreenQuadSource([ui](std::vector<ScreenQuad>& quads) { ui->BuildQuads(quads); });
+    Renderer* drawn = &renderer;
+    renderer.SetScreenQuadSource([ui, drawn](std::vector<ScreenQuad>& quads) {
+      const std::size_t first = quads.size();
+      ui->BuildQuads(quads);
+      // The UI lays out in window points; a high-DPI picture has more pixels than that.
+      const Vec2 points = ui->screenSize();
+      if (points.x <= 0 || points.y <= 0) return;
+      const Vec2 scale(drawn->pixelWidth() / points.x, drawn->pixelHeight() / points.y);
+      if (std::abs(scale.x - 1.0f) < 1e-4f && std::abs(scale.y - 1.0f) < 1e-4f) return;
+      for (std::size_t i = first; i < quads.size(); ++i) {
+        ScreenQuad& q = quads[i];
+        q.min *= scale;
+        q.max *= scale;
+        if (q.clip.z >= 0) q.clip = Vec4(q.clip.x * scale.x, q.clip.y * scale.y, q.clip.z * scale.x, q.clip.w * scale.y);
+      }
+    });
     PhysicsWorld* physics = engine_->Service<PhysicsWorld>();
     renderer.SetDebugLineSource([physics](std::vector<DebugLine>& lines) {
       if (!physics->debugDraw()) return;
