@@ -62,6 +62,30 @@ TEST_F(ContactTest, LayerTableExcludesATriggerUntilSwitchedBackOn) {
   EXPECT_THAT(log, ElementsAre("zone:TriggerExit:Wheel"));
 }
 
+TEST_F(ContactTest, KinematicBodiesTriggerOnStaticCollidersButDoNotCollideWithThem) {
+  // A rider carried kinematically on the bike: its head trigger must still feel
+  // the road, while its solid limbs report nothing against static ground.
+  Object& road = engine.CreateObject("Road");
+  road.SetPosition(Vec3(0, -0.5f, 0));
+  road.AddComponent<BoxCollider>()->SetSize(Vec3(20, 1, 4));
+  Object& rider = engine.CreateObject("Rider");
+  rider.SetPosition(Vec3(0, 3, 0));
+  rider.AddComponent<RigidBody>()->SetKinematic(true);
+  Object& head = engine.CreateObject("Head", &rider);
+  head.AddComponent<SphereCollider>()->SetTrigger(true);
+  head.GetComponent<SphereCollider>()->SetRadius(0.3f);
+  Listen(head, "head");
+  Object& leg = engine.CreateObject("Leg", &rider);
+  leg.SetLocalPosition(Vec3(1, 0, 0));
+  leg.AddComponent<SphereCollider>()->SetRadius(0.3f);
+  Listen(leg, "leg");
+  for (int i = 0; i < 60; ++i) {
+    rider.SetPosition(Vec3(0, 3 - i * 0.05f, 0));  // lowered onto the road by code
+    Steps(1);
+  }
+  EXPECT_THAT(log, ElementsAre("head:TriggerEnter:Road"));
+}
+
 TEST_F(ContactTest, IgnoredPairTouchesNothingWhileOthersStillDo) {
   Object& ground = Ground();
   Object& a = Box({-2.0f, 0.6f, 0.0f}, Vec3(1.0f), 1.0f, "A");
