@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderShaders.h"
 #include "platform/render/Texture.h"
 #include "platform/render/image/Image.h"
 
@@ -27,14 +28,6 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-uniform sampler2D uTexture;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
-)";
-
 constexpr int kSpriteSize = 64;
 
 // White with an opacity that falls smoothly from the middle to nothing at the rim.
@@ -51,29 +44,16 @@ Image SoftDot() {
   return image;
 }
 
-void Upload(GLuint id, const Image& image, bool nearest) {
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
 ParticleRenderer::~ParticleRenderer() {
-  for (const CachedTexture& t : textures_) glDeleteTextures(1, &t.id);
-  if (defaultSprite_) glDeleteTextures(1, &defaultSprite_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 bool ParticleRenderer::Build(bool gles, std::string& error) {
-  if (!program_.Build("particles", kParticleVertex, kParticleFragment, gles, error)) return false;
+  // Sprites are textured and tinted as the screen pass's rectangles are.
+  if (!program_.Build("particles", kParticleVertex, shaders::kScreenFragment, gles, error)) return false;
   viewProjection_ = program_.Uniform("uViewProjection");
   glUseProgram(program_.id());
   glUniform1i(program_.Uniform("uTexture"), 0);
@@ -87,29 +67,12 @@ bool ParticleRenderer::Build(bool gles, std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glGenTextures(1, &defaultSprite_);
-  Upload(defaultSprite_, SoftDot(), false);
+  defaultSprite_ = std::make_shared<Texture>(SoftDot());
   return true;
 }
 
-GLuint ParticleRenderer::TextureFor(const ParticleSystem& system) {
-  const std::shared_ptr<Texture>& texture = system.texture.asset;
-  if (!texture) return defaultSprite_;
-  for (CachedTexture& cached : textures_)
-    if (cached.texture.lock() == texture) {
-      if (cached.version != texture->version()) {
-        Upload(cached.id, texture->image(), texture->filter() == TextureFilter::Nearest);
-        cached.version = texture->version();
-      }
-      return cached.id;
-    }
-  CachedTexture fresh;
-  fresh.texture = texture;
-  fresh.version = texture->version();
-  glGenTextures(1, &fresh.id);
-  Upload(fresh.id, texture->image(), texture->filter() == TextureFilter::Nearest);
-  textures_.push_back(fresh);
-  return fresh.id;
+const Texture& ParticleRenderer::SpriteOf(const ParticleSystem& system) const {
+  return system.texture.asset ? *system.texture.asset : *defaultSprite_;
 }
 
 void ParticleRenderer::AddSprite(const ParticleSystem& system, Vec3 centre, float age, GLuint texture) {
@@ -127,13 +90,7 @@ void ParticleRenderer::AddSprite(const ParticleSystem& system, Vec3 centre, floa
 }
 
 int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
-                           const Mat4& projection) {
-  // Textures whose last user is gone are freed here, with the context current.
-  std::erase_if(textures_, [](const CachedTexture& t) {
-    if (!t.texture.expired()) return false;
-    glDeleteTextures(1, &t.id);
-    return true;
-  });
+                           const Mat4& projection, const TextureLookup& textureId) {
   if (systems.empty()) return 0;
   const Mat4 cameraWorld = glm::inverse(view);
   // The view's x and y axes in the world: the screen's right and up.
@@ -161,12 +118,12 @@ int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, co
   for (const SortKey& key : order_) {
     const ParticleSystem& system = *systems[key.system];
     const Particle& p = system.particles()[key.particle];
-    AddSprite(system, system.WorldPosition(p), p.age, TextureFor(system));
+    AddSprite(system, system.WorldPosition(p), p.age, textureId(SpriteOf(system)));
   }
   additive_ = true;
   for (const ParticleSystem* system : systems) {
     if (!system->additive) continue;
-    const GLuint texture = TextureFor(*system);
+    const GLuint texture = textureId(SpriteOf(*system));
     for (const Particle& p : system->particles()) AddSprite(*system, system->WorldPosition(p), p.age, texture);
   }
   if (vertices_.empty()) return 0;

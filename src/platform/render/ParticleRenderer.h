@@ -5,6 +5,7 @@
 // additive ones follow in any order (adding light does not care). Owned by the
 // renderer and used only while its GL context is current.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ class ParticleRenderer {
 
   /// Compile the shader and make the default sprite; false with error set on failure.
   bool Build(bool gles, std::string& error);
+  /// The GL texture holding a texture's pixels (the renderer's upload cache).
+  using TextureLookup = std::function<GLuint(const Texture&)>;
   /// Draw the systems' particles seen through view and projection; returns the draw calls made.
-  int Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view, const Mat4& projection);
+  int Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view, const Mat4& projection,
+           const TextureLookup& textureId);
 
  private:
   struct Vertex {
@@ -48,21 +52,14 @@ class ParticleRenderer {
     GLuint texture;
     bool additive;
   };
-  struct CachedTexture {
-    std::weak_ptr<Texture> texture;
-    GLuint id = 0;
-    std::uint64_t version = 0;
-  };
-
-  GLuint TextureFor(const ParticleSystem& system);
+  const Texture& SpriteOf(const ParticleSystem& system) const;
   void AddSprite(const ParticleSystem& system, Vec3 centre, float age, GLuint texture);
 
   GlProgram program_;
   GLint viewProjection_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   GLsizeiptr capacity_ = 0;
-  GLuint defaultSprite_ = 0;
-  std::vector<CachedTexture> textures_;
+  std::shared_ptr<Texture> defaultSprite_;  // a soft round dot, for systems without a texture
   std::vector<SortKey> order_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;

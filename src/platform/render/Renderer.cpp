@@ -657,7 +657,9 @@ void Renderer::Render(float) {
     }
     DrawScene(view, projection, eye, shadowMatrix, shadowed);
     // Sprites go over the surfaces, which their depth test needs drawn first.
-    stats_.drawCalls += g.particles.Draw(g.particleSystems, view, projection);
+    stats_.drawCalls += g.particles.Draw(g.particleSystems, view, projection, [this](const Texture& t) {
+      return TextureOnGpu(t, contextAlive_);
+    });
     DrawLines(viewProjection);
   }
   lines_.clear();
