@@ -15,8 +15,7 @@ nlohmann::json Vec(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 }  // namespace
 
-nlohmann::json BikeState(Engine& engine) {
-  (void)engine;
+nlohmann::json BikeState() {
   const BikeController* b = BikeController::instance.Get();
   if (!b) return nullptr;
   nlohmann::json j;
@@ -47,7 +46,7 @@ nlohmann::json BikeState(Engine& engine) {
   return j;
 }
 
-void AddGameReport(Engine& engine, nlohmann::json& report) {
+void AddGameReport(nlohmann::json& report) {
   report["globals"] = {
       {"Coin", GlobalVariable::Coin},
       {"SelectedLevel", GlobalVariable::SelectedLevel},
@@ -60,7 +59,7 @@ void AddGameReport(Engine& engine, nlohmann::json& report) {
       {"LevelPassTime", GlobalVariable::LevelPassTime},
       {"LevelPassCoin", GlobalVariable::LevelPassCoin},
   };
-  if (auto bike = BikeState(engine); !bike.is_null()) report["bike"] = std::move(bike);
+  if (auto bike = BikeState(); !bike.is_null()) report["bike"] = std::move(bike);
   if (const SmoothFollow* follow = SmoothFollow::Instent.Get()) {
     report["camera"] = {{"position", Vec(follow->object().position())},
                         {"distance", follow->distance},

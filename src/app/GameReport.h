@@ -5,11 +5,9 @@
 
 namespace stuntline {
 
-class Engine;
-
 /// Add "globals", "bike" (when a bike exists) and "camera" (when one follows) to a report.
-void AddGameReport(Engine& engine, nlohmann::json& report);
-/// The bike as the report shows it, or null when there is none.
-nlohmann::json BikeState(Engine& engine);
+void AddGameReport(nlohmann::json& report);
+/// The running bike as the report shows it, or null when there is none.
+nlohmann::json BikeState();
 
 }  // namespace stuntline

@@ -57,10 +57,6 @@ Runner::Runner(RunOptions options) : options_(std::move(options)) {}
 
 Runner::~Runner() = default;
 
-void Runner::AddReportSection(std::function<void(Engine&, nlohmann::json&)> section) {
-  reportSections_.push_back(std::move(section));
-}
-
 bool Runner::StartEngine(std::string& error) {
   std::filesystem::path assets = options_.assetDir;
   if (assets.empty()) {
@@ -169,7 +165,6 @@ int Runner::Run() {
     std::cerr << "stuntline: " << error << '\n';
     return 1;
   }
-  reportSections_.insert(reportSections_.begin(), AddGameReport);
   std::ofstream trace;
   if (!options_.traceFile.empty()) {
     trace.open(options_.traceFile);
@@ -205,7 +200,7 @@ int Runner::Run() {
     for (const Screenshot& shot : options_.screenshots)
       if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
     if (trace.is_open() && frames % options_.traceEvery == 0) {
-      nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState(*engine_)}};
+      nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState()}};
       trace << line.dump() << '\n';
     }
   }
@@ -250,7 +245,7 @@ bool Runner::WriteReport() const {
       }
     }
   r["prefs"] = std::move(prefs);
-  for (const auto& section : reportSections_) section(*engine_, r);
+  AddGameReport(r);
   return WriteJson(options_.reportFile, r);
 }
 

@@ -2,9 +2,7 @@
 // The game's main loop around the engine: options, the preference store, the
 // first scene, scripted input, and the report and dump written at exit.
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -22,9 +20,6 @@ class Runner {
   /// Run until the frame or time limit, a quit, or the window closing; the process exit code.
   int Run();
 
-  /// Extra report sections (the game's statics), filled in at exit.
-  void AddReportSection(std::function<void(Engine&, nlohmann::json&)> section);
-
  private:
   bool StartEngine(std::string& error);
   void Dispatch(const struct ScriptAction& action);
@@ -34,7 +29,6 @@ class Runner {
 
   RunOptions options_;
   std::unique_ptr<Engine> engine_;
-  std::vector<std::function<void(Engine&, nlohmann::json&)>> reportSections_;
   std::vector<std::string> unhandledWarned_;
 };
 

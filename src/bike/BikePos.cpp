@@ -25,9 +25,9 @@ void BikePos::Update() {
   const Quat wanted = AngleAxisDegrees(Rotation, kUp);
   object().SetRotation(Nlerp(object().rotation(), wanted, Clamp01(dt)));
 
-  if (Object* camera = engine().Find("Main Camera"))
-    if (SmoothFollow* follow = camera->GetComponent<SmoothFollow>())
-      follow->distance += Clamp01(dt) * (Clamp(Rotation * 0.25f, 3.0f, 10.0f) - follow->distance);
+  // The follow camera is the main camera's SmoothFollow.
+  if (SmoothFollow* follow = SmoothFollow::Instent.Get())
+    follow->distance += Clamp01(dt) * (Clamp(Rotation * 0.25f, 3.0f, 10.0f) - follow->distance);
 
   if (Object* b = bike.Get()) {
     const Vec3 p = object().position();

@@ -208,7 +208,9 @@ TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
   for (const json& o : r.dump["objects"])
     if (o["name"] == "FlipLabel")
       for (const json& c : o["components"])
-        if (c["type"] == "Animator") EXPECT_EQ(c["state"], "FlipTextAmin");
+        if (c["type"] == "Animator") {
+          EXPECT_EQ(c["state"], "FlipTextAmin");
+        }
   double turned = 0, last = 0;
   bool first = true;
   for (const json& f : r.trace) {

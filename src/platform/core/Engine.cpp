@@ -31,7 +31,6 @@ Engine::Engine(ProjectSettings settings)
 }
 
 Engine::~Engine() {
-  shuttingDown_ = true;
   scenes_->CancelPending();
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i]; b->isActiveAndEnabled()) b->OnApplicationQuit();

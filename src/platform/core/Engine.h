@@ -205,7 +205,6 @@ class Engine {
   std::uint64_t nextSerial_ = 1;
   bool appPaused_ = false;
   bool quitRequested_ = false;
-  bool shuttingDown_ = false;
 };
 
 }  // namespace stuntline

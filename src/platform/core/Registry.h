@@ -209,7 +209,7 @@ class Registry;
 template <class T>
 class ClassBuilder {
  public:
-  ClassBuilder(Registry& registry, ClassInfo& info) : registry_(registry), info_(info) {}
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   /// Register a field by member pointer (a member of T or of one of its bases).
   template <class B, class M>
@@ -268,7 +268,6 @@ class ClassBuilder {
       return ArgKind::Object;
     }
   }
-  Registry& registry_;
   ClassInfo& info_;
 };
 
@@ -286,7 +285,7 @@ class Registry {
     ClassInfo& info = Add(std::move(name), typeid(T), base);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    return ClassBuilder<T>(*this, info);
+    return ClassBuilder<T>(info);
   }
 
   /// Class by name, or null.
