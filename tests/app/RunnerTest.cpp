@@ -1,62 +1,30 @@
 // The game executable as a script sees it: options, preferences set on the
 // command line, the report, the dump, and the input timeline's checks.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <iterator>
-#include <random>
+
+#include "GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Result {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using stuntline::test::GameRun;
+using stuntline::test::ReadJson;
 
 class RunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("stuntline-runner-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+  stuntline::test::GameResult Run(const std::vector<std::string>& args, const std::string& env = "") {
+    return game.Run(args, env);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  json Read(const fs::path& file) { return ReadJson(file); }
+  fs::path Write(const std::string& name, const std::string& text) { return game.Write(name, text); }
 
-  Result Run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = env + " " + Quote(STUNTLINE_BINARY) + " --headless --assets " + Quote(STUNTLINE_ASSET_DIR) +
-                      " --data-dir " + Quote((dir / "data").string());
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
-  json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in, nullptr, false);
-  }
-  fs::path Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-    return dir / name;
-  }
-  fs::path dir;
+  GameRun game;
+  const fs::path& dir = game.dir();
 };
 
 TEST_F(RunnerTest, ReportHoldsTheRunAndThePreferencesSetOnTheCommandLine) {
@@ -163,13 +131,11 @@ TEST_F(RunnerTest, HeadlessScreenshotsOfAChosenFrameAndOfTheLast) {
 }
 
 TEST_F(RunnerTest, APlainWindowedRunOpensAWindowAndQuits) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "tools/install-deps installs xvfb";
   const auto shot = dir / "window.png";
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(STUNTLINE_BINARY) +
-                    " --assets " + Quote(STUNTLINE_ASSET_DIR) + " --data-dir " + Quote((dir / "data").string()) +
-                    " --frames 20 --screenshot " + Quote(shot.string()) + " >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto r = game.RunWindowed({"--frames", "20", "--screenshot", shot.string()},
+                                  "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(shot));
 }
 

@@ -4,27 +4,18 @@
 // --dump. The physics runs at a fixed step, so each timeline always gives the
 // same ride; the timings sit in the middle of what works, not at its edge.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <random>
 #include <string>
-#include <vector>
+
+#include "GameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using stuntline::test::GameResult;
+using stuntline::test::GameRun;
+using Ride = GameResult;
 
 // The body's angle about z folded into (-180, 180]: 0 level, positive nose up.
 double Pitch(const json& bike) {
@@ -32,60 +23,11 @@ double Pitch(const json& bike) {
   return a > 180 ? a - 360 : a;
 }
 
-struct Ride {
-  int exitCode = -1;
-  std::string output;
-  json report;
-  json dump;
-  std::vector<json> trace;  // one {"t", "bike"} per frame
-
-  const json& Bike() const { return report["bike"]; }
-  double X() const { return Bike()["position"][0].get<double>(); }
-  // The text of a label object in the dump.
-  std::string Label(const std::string& name) const {
-    for (const json& o : dump["objects"])
-      if (o["name"] == name)
-        for (const json& c : o["components"])
-          if (c["type"] == "Text") return c["text"].get<std::string>();
-    return "<no " + name + ">";
-  }
-};
-
 class TestTrackRide : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("stuntline-ride-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  Ride Run(const std::string& timeline, int frames) {
-    std::ofstream(dir / "input.txt") << timeline;
-    fs::remove(dir / "prefs.db");
-    const std::string cmd = Quote(STUNTLINE_BINARY) + " --headless --scene TestTrack --assets " +
-                            Quote(STUNTLINE_ASSET_DIR) + " --data-dir " + Quote((dir / "data").string()) +
-                            " --prefs " + Quote((dir / "prefs.db").string()) + " --frames " +
-                            std::to_string(frames) + " --input " + Quote((dir / "input.txt").string()) +
-                            " --report " + Quote((dir / "report.json").string()) + " --dump " +
-                            Quote((dir / "dump.json").string()) + " --trace " +
-                            Quote((dir / "trace.jsonl").string()) + " 2>&1";
-    Ride r;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream report(dir / "report.json"), dump(dir / "dump.json"), trace(dir / "trace.jsonl");
-    r.report = json::parse(report, nullptr, false);
-    r.dump = json::parse(dump, nullptr, false);
-    for (std::string line; std::getline(trace, line);)
-      if (!line.empty()) r.trace.push_back(json::parse(line, nullptr, false));
-    return r;
-  }
-
   // Runs the timeline and checks that the game ran it to the end with a bike that is still in one piece.
   Ride RideOk(const std::string& timeline, int frames) {
-    Ride r = Run(timeline, frames);
+    Ride r = game.Ride("TestTrack", timeline, frames);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.report.is_object() && r.report.contains("bike")) << r.output;
     EXPECT_EQ(static_cast<int>(r.trace.size()), frames);
@@ -96,7 +38,7 @@ class TestTrackRide : public ::testing::Test {
     return r;
   }
 
-  fs::path dir;
+  GameRun game;
 };
 
 TEST_F(TestTrackRide, HoldingTheThrottleRidesPastFortyMetresWithTheCameraAlongside) {
@@ -205,12 +147,13 @@ TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
   const Ride r = RideOk("0.0 key Up down\n8.3 key Left down\n9.9 key Left up\n", 780);  // 13 s
   EXPECT_EQ(r.Label("FlipLabel"), "Back Flip\n+1");
   EXPECT_EQ(r.report["prefs"]["TotalBackFlip"]["value"], 1);
+  const json* animator = nullptr;
   for (const json& o : r.dump["objects"])
     if (o["name"] == "FlipLabel")
       for (const json& c : o["components"])
-        if (c["type"] == "Animator") {
-          EXPECT_EQ(c["state"], "FlipTextAmin");
-        }
+        if (c["type"] == "Animator") animator = &c;
+  ASSERT_NE(animator, nullptr) << "the flip label pops through its animator";
+  EXPECT_EQ((*animator)["state"], "FlipTextAmin");
   double turned = 0, last = 0;
   bool first = true;
   for (const json& f : r.trace) {
