@@ -15,7 +15,7 @@
 #include "platform/render/MeshGenerator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/render/RenderRegistration.h"
+#include "platform/render/RenderClasses.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureGenerator.h"

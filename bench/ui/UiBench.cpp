@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiRegistration.h"
+#include "platform/ui/UiClasses.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stuntline {

@@ -70,6 +70,7 @@ bool Runner::StartEngine(std::string& error) {
   }
   engine_ = std::make_unique<Engine>(std::move(*settings));
   engine_->scenes().SetDeterministic(options_.headless);
+  ResetGameStatics();
   RegisterGameClasses(*engine_);
 
   const auto dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/AnimRegistration.h"
+#include "platform/anim/AnimClasses.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRegistration.h"
+#include "platform/ui/UiClasses.h"
 
 namespace stuntline {
 namespace {

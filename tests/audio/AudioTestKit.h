@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioRegistration.h"
+#include "platform/audio/AudioClasses.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"

@@ -52,6 +52,7 @@ class TestTrackContent : public ::testing::Test {
   static void SetUpTestSuite() {
     auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
     ASSERT_TRUE(settings);
+    ResetGameStatics();
     engine_ = new Engine(std::move(*settings));
     RegisterGameClasses(*engine_);
     std::string error;

@@ -1,6 +1,7 @@
 // The rider glides between its three pose copies as the two lean flags change.
 #include <gtest/gtest.h>
 
+#include "app/GameClasses.h"
 #include "bike/BikeRiderAnim.h"
 #include "platform/core/Engine.h"
 
@@ -34,7 +35,7 @@ Object& Skeleton(Engine& engine, const char* name, Vec3 position, Quat rotation)
 class BikeRiderAnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BikeRiderAnim::BackFlip = BikeRiderAnim::LeftFlip = false;
+    ResetGameStatics();
     engine = std::make_unique<Engine>(ProjectSettings::Defaults(STUNTLINE_ASSET_DIR));
     Object& rider = Skeleton(*engine, "Rider", Vec3(0), Quat(1, 0, 0, 0));
     anim = rider.AddComponent<BikeRiderAnim>();
@@ -42,7 +43,7 @@ class BikeRiderAnimTest : public ::testing::Test {
     anim->BackSide = Ref<Object>(&Skeleton(*engine, "Back", Vec3(0, 1, 0), AngleAxisDegrees(-40, kRight)));
     anim->LeftSide = Ref<Object>(&Skeleton(*engine, "Left", Vec3(0, 0, 1), AngleAxisDegrees(50, kUp)));
   }
-  void TearDown() override { BikeRiderAnim::BackFlip = BikeRiderAnim::LeftFlip = false; }
+  void TearDown() override { ResetGameStatics(); }
   void Frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) engine->Frame(dt);
   }

@@ -3,6 +3,7 @@
 // hinges, with the in-level labels it writes.
 #include <gtest/gtest.h>
 
+#include "app/GameClasses.h"
 #include "bike/BikeController.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/InputSystem.h"
@@ -28,9 +29,7 @@ class BikeFixture : public ::testing::Test {
     input = &engine.AddService<Input>(InputConfig{.headless = true, .openDevices = false});
     physics = &engine.AddService<PhysicsWorld>();
     prefs = &engine.AddService<Preferences>(Preferences::InMemory());
-    BikeController::crash = BikeController::crashed = false;
-    BikeController::isControllable = true;
-    BikeRiderAnim::BackFlip = BikeRiderAnim::LeftFlip = false;
+    ResetGameStatics();
 
     Object& ground = engine.CreateObject("Ground");
     ground.tag = "Ground";

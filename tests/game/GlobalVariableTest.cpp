@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/GameClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Preferences.h"
 #include "state/GlobalVariable.h"
@@ -16,6 +17,7 @@ namespace {
 class GlobalVariableTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameStatics();
     engine = std::make_unique<Engine>(ProjectSettings::Defaults(STUNTLINE_ASSET_DIR));
     engine->registry().Class<GlobalVariable>("GlobalVariable");
     prefs = &engine->AddService<Preferences>(Preferences::InMemory());

@@ -1,6 +1,7 @@
 // The course camera trails its target with damped heading and height.
 #include <gtest/gtest.h>
 
+#include "app/GameClasses.h"
 #include "bike/CameraRotation.h"
 #include "bike/SmoothFollow.h"
 #include "platform/input/Input.h"
@@ -12,6 +13,7 @@ namespace {
 class SmoothFollowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameStatics();
     SmoothFollow::height = 1;
     engine = std::make_unique<Engine>(ProjectSettings::Defaults(STUNTLINE_ASSET_DIR));
     target = &engine->CreateObject("BikePos");

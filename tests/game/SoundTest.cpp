@@ -1,6 +1,7 @@
 // The course's sounds obey the "Sound" and "Music" settings.
 #include <gtest/gtest.h>
 
+#include "app/GameClasses.h"
 #include "bike/BGSound.h"
 #include "bike/SoundManger.h"
 #include "platform/audio/AudioSystem.h"
@@ -13,6 +14,7 @@ namespace {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameStatics();
     engine = std::make_unique<Engine>(ProjectSettings::Defaults(STUNTLINE_ASSET_DIR));
     engine->AddService<AudioSystem>(AudioConfig{.headless = true});
     prefs = &engine->AddService<Preferences>(Preferences::InMemory());

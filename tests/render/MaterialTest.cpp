@@ -5,7 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/render/RenderRegistration.h"
+#include "platform/render/RenderClasses.h"
 #include "platform/render/TextureGenerator.h"
 
 namespace stuntline {

@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderRegistration.h"
+#include "platform/render/RenderClasses.h"
 #include "platform/render/Renderer.h"
 
 namespace stuntline {

@@ -12,7 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/render/RenderRegistration.h"
+#include "platform/render/RenderClasses.h"
 #include "platform/render/Renderer.h"
 
 namespace stuntline {

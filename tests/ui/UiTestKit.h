@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiRegistration.h"
+#include "platform/ui/UiClasses.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stuntline::test {

@@ -1,4 +1,4 @@
-#include "platform/anim/AnimRegistration.h"
+#include "platform/anim/AnimClasses.h"
 
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/Animator.h"

@@ -1,4 +1,4 @@
-#include "platform/render/RenderRegistration.h"
+#include "platform/render/RenderClasses.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioRegistration.h"
+#include "platform/audio/AudioClasses.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/UiRegistration.h"
+#include "platform/ui/UiClasses.h"
 
 #include <charconv>
 

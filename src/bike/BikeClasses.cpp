@@ -1,0 +1,96 @@
+#include "bike/BikeClasses.h"
+
+#include "platform/core/Registry.h"
+#include "bike/BGSound.h"
+#include "bike/BikeController.h"
+#include "bike/BikePos.h"
+#include "bike/BikeRiderAnim.h"
+#include "bike/CameraRotation.h"
+#include "bike/InputSystem.h"
+#include "bike/SmoothFollow.h"
+#include "bike/SoundManger.h"
+
+namespace stuntline {
+
+void RegisterBikeClasses(Registry& registry) {
+  registry.Class<BikeController>("BikeController")
+      .Field("body", &BikeController::body)
+      .Field("frontFork", &BikeController::frontFork)
+      .Field("frontWheel", &BikeController::frontWheel)
+      .Field("rearFork", &BikeController::rearFork)
+      .Field("rearWheel", &BikeController::rearWheel)
+      .Field("speed", &BikeController::speed)
+      .Field("groundedWeightFactor", &BikeController::groundedWeightFactor)
+      .Field("inAirRotationSpeed", &BikeController::inAirRotationSpeed)
+      .Field("wheelieStrength", &BikeController::wheelieStrength)
+      .Field("bodyTrigger", &BikeController::bodyTrigger)
+      .Field("head", &BikeController::head)
+      .Field("dirt", &BikeController::dirt)
+      .Field("backflipParticle", &BikeController::backflipParticle)
+      .Field("frontflipParticle", &BikeController::frontflipParticle)
+      .Operation("BikeJump", &BikeController::BikeJump)
+      .State("onGround", [](const BikeController& b) { return b.onGround; })
+      .State("inAir", [](const BikeController& b) { return b.inAir; })
+      .State("FrontWheelinAir", [](const BikeController& b) { return b.FrontWheelinAir; })
+      .State("AirTime", [](const BikeController& b) { return b.AirTime; })
+      .State("pitch", [](const BikeController& b) { return b.pitch; })
+      .State("angleZ", [](const BikeController& b) { return b.BodyAngle(); });
+  registry.Class<InputSystem>("InputSystem")
+      .Field("Bike", &InputSystem::Bike)
+      .Operation("SetMobileInputHorizontal", &InputSystem::SetMobileInputHorizontal)
+      .Operation("SetMobileInputVertical", &InputSystem::SetMobileInputVertical)
+      .Operation("BikeJump", &InputSystem::BikeJump)
+      .Operation("TutorialAccelerate", &InputSystem::TutorialAccelerate)
+      .Operation("TutorialBrake", &InputSystem::TutorialBrake)
+      .Operation("TutorialLeftRight", &InputSystem::TutorialLeftRight)
+      .Operation("TutorialJump", &InputSystem::TutorialJump);
+  registry.Class<BikePos>("BikePos").Field("bike", &BikePos::bike).Field("body", &BikePos::body);
+  registry.Class<CameraRotation>("CameraRotation")
+      .Field("Bike", &CameraRotation::Bike)
+      .Field("FistPos", &CameraRotation::FistPos)
+      .Field("BikeSelection", &CameraRotation::BikeSelection)
+      .Operation("CameraMotion", &CameraRotation::CameraMotion);
+  registry.Class<BikeRiderAnim>("BikeRiderAnim")
+      .Field("AnimSpeed", &BikeRiderAnim::AnimSpeed)
+      .Field("NormalPosition", &BikeRiderAnim::NormalPosition)
+      .Field("BackSide", &BikeRiderAnim::BackSide)
+      .Field("LeftSide", &BikeRiderAnim::LeftSide);
+  registry.Class<SmoothFollow>("SmoothFollow")
+      .Field("target", &SmoothFollow::target)
+      .Field("distance", &SmoothFollow::distance)
+      .Field("heightDamping", &SmoothFollow::heightDamping)
+      .Field("rotationDamping", &SmoothFollow::rotationDamping)
+      .Field("CamFlg", &SmoothFollow::CamFlg);
+  registry.Class<SoundManger>("SoundManger")
+      .Field("engineSound", &SoundManger::engineSound)
+      .Field("crackSound", &SoundManger::crackSound)
+      .Field("crowdSound", &SoundManger::crowdSound)
+      .Field("hitSound", &SoundManger::hitSound)
+      .Field("coinSound", &SoundManger::coinSound)
+      .Field("starsSound", &SoundManger::starsSound)
+      .Field("checkPointSound", &SoundManger::checkPointSound)
+      .Field("tireLandSound", &SoundManger::tireLandSound)
+      .Operation("EngineSound", &SoundManger::EngineSound)
+      .Operation("GameOverSound", &SoundManger::GameOverSound)
+      .Operation("CoinSound", &SoundManger::CoinSound)
+      .Operation("StarSound", &SoundManger::StarSound)
+      .Operation("PlayCheckPointSound", &SoundManger::PlayCheckPointSound)
+      .Operation("PlayTireLandSound", &SoundManger::PlayTireLandSound);
+  registry.Class<BGSound>("BGSound");
+}
+
+void ResetBikeStatics() {
+  BikeController::instance = {};
+  BikeController::crash = false;
+  BikeController::crashed = false;
+  BikeController::isControllable = true;
+  BikeController::gameOverBool = true;
+  BikeRiderAnim::BackFlip = false;
+  BikeRiderAnim::LeftFlip = false;
+  InputSystem::Instent = {};
+  SmoothFollow::Instent = {};
+  SmoothFollow::height = 1;
+  SoundManger::instance = {};
+}
+
+}  // namespace stuntline

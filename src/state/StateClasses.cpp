@@ -1,0 +1,25 @@
+#include "state/StateClasses.h"
+
+#include "platform/core/Registry.h"
+#include "state/GlobalVariable.h"
+
+namespace stuntline {
+
+void RegisterStateClasses(Registry& registry) {
+  registry.Class<GlobalVariable>("GlobalVariable");
+}
+
+void ResetStateStatics() {
+  GlobalVariable::Coin = 0;
+  GlobalVariable::SelectedLevel = 0;
+  GlobalVariable::time = 0;
+  GlobalVariable::Star = 0;
+  GlobalVariable::LevelCoin = 0;
+  GlobalVariable::PlayerLife = 0;
+  GlobalVariable::TotalStar = 0;
+  GlobalVariable::LevelpikCoin = 0;
+  GlobalVariable::LevelPassTime = 0;
+  GlobalVariable::LevelPassCoin = 0;
+}
+
+}  // namespace stuntline

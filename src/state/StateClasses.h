@@ -1,0 +1,13 @@
+#pragma once
+// The game-state classes the scene files may name.
+namespace stuntline {
+
+class Registry;
+
+/// Register the state folder's component classes with their scene fields and operations.
+void RegisterStateClasses(Registry& registry);
+
+/// Put the game-wide values back to their app-start values.
+void ResetStateStatics();
+
+}  // namespace stuntline
