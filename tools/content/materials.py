@@ -1,0 +1,50 @@
+"""Materials of the bike, the rider, the track and the HUD. The shop swaps the named slots."""
+from objects import dump
+
+MATERIALS = {
+    # Named slots the shop swaps.
+    "TextureObject": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=3&a=#f4f4f4&b=#d8dde3&vertical=1",
+                      "specular": 0.35},
+    "WheelObject": {"color": "#ffffff", "mainTexture": "generated:stripes?size=128&count=22&a=#1d1d1d&b=#3a3a3a&vertical=1&filter=nearest",
+                    "tiling": [1, 1], "specular": 0.05},
+    "RimObject": {"color": "#ffffff", "mainTexture": "generated:gradient?size=32&a=#e8e8ea&b=#9ea2a8", "specular": 0.8},
+    "Tshrt": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=4&a=#1f5fbf&b=#f2f2f2", "specular": 0.1},
+    "Boot": {"color": "#ffffff", "mainTexture": "generated:noise?size=64&scale=6&seed=5&a=#202020&b=#3b3b3b", "specular": 0.3},
+    "Pant": {"color": "#ffffff", "mainTexture": "generated:noise?size=64&scale=4&seed=9&a=#2b2f38&b=#3c4250", "specular": 0.1},
+    "Glose": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=2&a=#e03a2a&b=#f5f5f5", "specular": 0.6},
+    # The bike's paint; the shop tints it.
+    "BikeColor": {"color": "#e2462a", "specular": 0.6},
+    # Fixed parts.
+    "BikeChrome": {"color": "#c9ccd1", "specular": 0.9},
+    "BikeBlack": {"color": "#202124", "specular": 0.15},
+    "BikeEngine": {"color": "#6d7178", "specular": 0.5},
+    "RiderSkin": {"color": "#e0ac84"},
+    "HelmetVisor": {"color": "#20262e", "specular": 1.0},
+    "Headlamp": {"color": "#fff7c2", "unlit": True},
+    # The track.
+    "Grass": {"color": "#ffffff", "mainTexture": "generated:checker?size=64&cells=2&a=#6aa84f&b=#5d9945",
+              "tiling": [0.25, 0.25]},
+    "TrackDirt": {"color": "#ffffff", "mainTexture": "generated:noise?size=128&scale=10&seed=3&a=#a0784e&b=#8a6540",
+                  "tiling": [0.25, 0.25]},
+    "RampWood": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=6&a=#c8955c&b=#b07f4a",
+                 "tiling": [0.5, 0.5], "specular": 0.1},
+    "RampSide": {"color": "#ffffff", "mainTexture": "generated:checker?size=64&cells=8&a=#8a8f96&b=#7b8087",
+                 "tiling": [0.25, 0.25]},
+    "WallBrick": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=8&a=#b5523b&b=#9c4431",
+                  "tiling": [0.5, 0.5]},
+    "MarkerWhite": {"color": "#f5f5f5"},
+    "MarkerRed": {"color": "#d6402c"},
+    "TreeTrunk": {"color": "#7a5230"},
+    "TreeLeaves": {"color": "#3f8a3a"},
+    "Hill": {"color": "#ffffff", "mainTexture": "generated:noise?size=128&scale=6&seed=11&a=#7fb069&b=#6b9a58"},
+    "UiButton": {"color": "#ffffff", "unlit": True},
+}
+
+
+def outputs():
+    out = {}
+    for name, m in MATERIALS.items():
+        data = {"version": 1}
+        data.update(m)
+        out["materials/%s.material.json" % name] = dump(data, indent=2, ensure_ascii=True)
+    return out
