@@ -47,7 +47,7 @@ struct Course {
       indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
     }
     Object& road = engine.CreateObject("Road");
-    road.tag = "Ground";
+    road.SetTag("Ground");
     road.layer = 10;
     road.AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
   }

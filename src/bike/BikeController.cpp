@@ -144,7 +144,7 @@ void BikeController::FixedUpdate() {
   // Rear probe: any collider ends the air time; only "Ground" counts as ground.
   if (auto h = physics->Raycast(rearWheel->position(), down, probeLength(rearWheel))) {
     hit = *h;
-    onGround = h->collider && h->collider->object().tag == "Ground";
+    onGround = h->collider && h->collider->object().tag() == "Ground";
     inAir = false;
     ShowAirTimeLabel(false, false);
     if (prefs && prefs->GetFloat(PrefKeys::kBestAirTime, 0.0f) < AirTime) prefs->SetFloat(PrefKeys::kBestAirTime, AirTime);

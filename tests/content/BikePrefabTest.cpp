@@ -71,7 +71,7 @@ class TestTrackContent : public ::testing::Test {
 
   static Object* Root(const std::string& name) {
     for (Object* r : *roots_)
-      if (r->name == name) return r;
+      if (r->name() == name) return r;
     return nullptr;
   }
   static Object& Bike() {
@@ -95,7 +95,7 @@ std::vector<Object*>* TestTrackContent::roots_ = nullptr;
 
 TEST_F(TestTrackContent, BikeRootBodyForksAndWheelsFollowTheContract) {
   Object& bike = Bike();
-  EXPECT_EQ(bike.tag, "Player");
+  EXPECT_EQ(bike.tag(), "Player");
   EXPECT_NEAR(bike.position().x, 0.0f, 1e-4);
   EXPECT_NEAR(bike.position().z, 0.0f, 1e-4);
   BikeController* c = bike.GetComponent<BikeController>();
@@ -123,8 +123,8 @@ TEST_F(TestTrackContent, BikeRootBodyForksAndWheelsFollowTheContract) {
   } pairs[] = {{c->frontWheel, c->frontFork}, {c->rearWheel, c->rearFork}};
   for (const auto& p : pairs) {
     ASSERT_TRUE(p.wheel && p.fork);
-    SCOPED_TRACE(p.wheel->name);
-    EXPECT_EQ(p.wheel->tag, "Wheel");
+    SCOPED_TRACE(p.wheel->name());
+    EXPECT_EQ(p.wheel->tag(), "Wheel");
     RigidBody* forkBody = p.fork->GetComponent<RigidBody>();
     ASSERT_NE(forkBody, nullptr);
     ASSERT_NE(p.wheel->GetComponent<RigidBody>(), nullptr);
@@ -175,7 +175,7 @@ TEST_F(TestTrackContent, RiderRidesOnTheBodyWithTaggedCollidersAndTriggers) {
   int capsules = 0;
   for (Object* o : Under(*rider)) {
     if (o->GetComponents<Collider>().empty()) continue;
-    EXPECT_EQ(o->tag, "BikeMan") << o->Path();
+    EXPECT_EQ(o->tag(), "BikeMan") << o->Path();
     EXPECT_EQ(o->layer, kRagdoll) << o->Path();
     if (o->GetComponent<CapsuleCollider>()) ++capsules;
   }
@@ -183,7 +183,7 @@ TEST_F(TestTrackContent, RiderRidesOnTheBodyWithTaggedCollidersAndTriggers) {
 
   Object* headTop = rider->ChildByIndexPath("0/0/2/0/0/1/0/0");
   ASSERT_NE(headTop, nullptr);
-  EXPECT_EQ(headTop->name, "mixamorig:HeadTop_End_end");
+  EXPECT_EQ(headTop->name(), "mixamorig:HeadTop_End_end");
   auto* headTrigger = headTop->GetComponent<SphereCollider>();
   ASSERT_NE(headTrigger, nullptr);
   EXPECT_TRUE(headTrigger->isTrigger());
@@ -216,7 +216,7 @@ TEST_F(TestTrackContent, EveryBonePathResolvesOnTheRiderAndOnThePoseCopies) {
       Object* bone = r.root->ChildByIndexPath(p.path);
       ASSERT_NE(bone, nullptr) << r.what << " " << p.path;
       // Same bone on the same path in every copy.
-      EXPECT_EQ(bone->name, rider->ChildByIndexPath(p.path)->name) << r.what << " " << p.path;
+      EXPECT_EQ(bone->name(), rider->ChildByIndexPath(p.path)->name()) << r.what << " " << p.path;
     }
   }
   // The three poses differ where it shows: the hips move back for lean back,
@@ -249,14 +249,14 @@ TEST_F(TestTrackContent, NamedMaterialsDressTheBikeAndTheRider) {
 TEST_F(TestTrackContent, TrackCameraSoundAndScriptsAreInPlace) {
   Object* ground = Root("Ground");
   ASSERT_NE(ground, nullptr);
-  EXPECT_EQ(ground->tag, "Ground");
+  EXPECT_EQ(ground->tag(), "Ground");
   for (const char* ramp : {"Kicker", "Landing", "TallRamp"}) {
     ASSERT_NE(Root(ramp), nullptr) << ramp;
-    EXPECT_EQ(Root(ramp)->tag, "Ground") << ramp;
+    EXPECT_EQ(Root(ramp)->tag(), "Ground") << ramp;
   }
   Object* wall = Root("EndWall");
   ASSERT_NE(wall, nullptr);
-  EXPECT_EQ(wall->tag, "Road");
+  EXPECT_EQ(wall->tag(), "Road");
   EXPECT_NEAR(wall->position().x, 260.0f, 5.0f);
 
   Object* rig = Root("BikePos");

@@ -21,11 +21,11 @@ class EngineTest : public ::testing::Test {
   Object& Get(std::string_view path) {
     Object* o = nullptr;
     for (Object* root : engine->RootObjects(false))
-      if (path == root->name) o = root;
-      else if (path.rfind(root->name + "/", 0) == 0) o = root->Find(path.substr(root->name.size() + 1));
+      if (path == root->name()) o = root;
+      else if (path.rfind(root->name() + "/", 0) == 0) o = root->Find(path.substr(root->name().size() + 1));
     if (!o)
       for (Object* root : engine->RootObjects(true))
-        if (path == root->name) o = root;
+        if (path == root->name()) o = root;
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }
@@ -181,6 +181,85 @@ TEST_F(EngineTest, LookUps) {
   EXPECT_EQ(Get("Track/Start").Path(), "Track/Start");
 }
 
+// Look-ups answer as a walk over every live object in creation order would,
+// whatever happened to the objects since they were created.
+TEST_F(EngineTest, LookUpsByNameAndTagFollowEveryChange) {
+  Object& first = engine->CreateObject("Twin");
+  Object& second = engine->CreateObject("Twin");
+  Object& kid = engine->CreateObject("Kid", &second);
+  second.SetTag("Pair");
+  first.SetTag("Pair");
+  EXPECT_EQ(engine->Find("Twin"), &first);  // the older of two names
+  EXPECT_EQ(engine->FindWithTag("Pair"), &first);  // creation order, not tagging order
+  EXPECT_EQ(engine->FindObjectsWithTag("Pair"), (std::vector<Object*>{&first, &second}));
+  EXPECT_EQ(engine->Find("Twin/Kid"), &kid);  // the first root named so that has the path
+
+  first.SetActive(false);
+  EXPECT_EQ(engine->Find("Twin"), &second);
+  EXPECT_EQ(engine->FindObjectsWithTag("Pair"), (std::vector<Object*>{&second}));
+  first.SetActive(true);
+  EXPECT_EQ(engine->Find("Twin"), &first);
+
+  first.SetName("Single");
+  second.SetTag("Untagged");
+  EXPECT_EQ(engine->Find("Single"), &first);
+  EXPECT_EQ(engine->Find("Twin"), &second);
+  EXPECT_EQ(engine->FindObjectsWithTag("Pair"), (std::vector<Object*>{&first}));
+  EXPECT_EQ(engine->FindWithTag("Untagged")->tag(), "Untagged");
+  kid.SetName("Twin");  // a child renamed after a root is still found after it
+  EXPECT_EQ(engine->Find("Twin"), &second);
+
+  // A destroyed object is gone from look-ups at once, and its name goes to the next.
+  engine->Destroy(second);
+  EXPECT_EQ(engine->Find("Twin"), nullptr);
+  first.SetName("Twin");
+  EXPECT_EQ(engine->Find("Twin"), &first);
+  engine->Frame(0.02);
+  EXPECT_EQ(engine->Find("Twin"), &first);
+  EXPECT_EQ(engine->Find("Twin/Kid"), nullptr);
+  Object& late = engine->CreateObject("Twin");
+  first.SetName("Elsewhere");
+  EXPECT_EQ(engine->Find("Twin"), &late);
+  EXPECT_EQ(engine->Find("Nobody"), nullptr);
+  EXPECT_EQ(engine->FindWithTag("Nobody"), nullptr);
+}
+
+// Many roots and siblings going in one frame: every handler runs once, the
+// survivors keep their order, and handles to the dead read as missing.
+TEST_F(EngineTest, DestroyingManyObjectsInOneFrame) {
+  engine->Frame(0.02);
+  Object& row = engine->CreateObject("Row");
+  std::vector<Ref<Object>> kids;
+  for (int i = 0; i < 6; ++i) {
+    Object& kid = engine->CreateObject("K" + std::to_string(i), &row);
+    kid.AddComponent<Recorder>()->label = "k" + std::to_string(i);
+    kids.emplace_back(&kid);
+  }
+  std::vector<Ref<Object>> roots;
+  for (int i = 0; i < 4; ++i) roots.emplace_back(&engine->CreateObject("R" + std::to_string(i)));
+  auto* recorder = Get("Manager").GetComponent<Recorder>();
+  engine->Frame(0.02);
+  Log().clear();
+  for (int i : {4, 0, 2}) engine->Destroy(*kids[i]);
+  for (auto& r : roots) engine->Destroy(*r);
+  engine->Destroy(*recorder);
+  engine->Frame(0.02);
+
+  std::vector<std::string> left;
+  for (Object* c : row.children()) left.push_back(c->name());
+  EXPECT_EQ(left, (Strings{"K1", "K3", "K5"}));
+  for (int i : {0, 2, 4}) {
+    EXPECT_TRUE(kids[i].IsMissing());
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "k" + std::to_string(i) + ":OnDestroy"), 1) << i;
+  }
+  for (auto& r : roots) EXPECT_TRUE(r.IsMissing());
+  EXPECT_EQ(LogOf("manager"), (Strings{"OnDisable", "OnDestroy"}));
+  EXPECT_EQ(Get("Manager").components().size(), 0u);
+  for (int i : {1, 3, 5}) EXPECT_EQ(LogOf("k" + std::to_string(i)), (Strings{"FixedUpdate", "Update", "LateUpdate"}));
+  engine->Frame(0.02);
+  EXPECT_EQ(LogOf("manager").size(), 2u);  // a destroyed behaviour gets no more handlers
+}
+
 TEST_F(EngineTest, TransformsAndReparenting) {
   Object& start = Get("Track/Start");
   EXPECT_EQ(start.position(), Vec3(11, 2, 0));
@@ -209,7 +288,7 @@ TEST_F(EngineTest, ClonesCopyFieldsAndRemapReferencesInsideTheTree) {
   EXPECT_EQ(cloned->recorder.Get(), copyRim->GetComponent<Recorder>());
   EXPECT_EQ(original->target.Get(), wheel.Find("Rim"));
   EXPECT_EQ(copyRim->GetComponent<Recorder>()->label, "front rim");
-  EXPECT_EQ(copy.tag, "Wheel");
+  EXPECT_EQ(copy.tag(), "Wheel");
   EXPECT_EQ(copy.position(), Vec3(20, 0, 0));
 
   // References outside the cloned tree keep their target; events too.
@@ -240,7 +319,7 @@ TEST_F(EngineTest, PrefabFieldsSpawnLiveCopiesWherePlaced) {
   ASSERT_TRUE(linker->spawn);
   Object* spawned = engine->Instantiate(linker->spawn, Vec3(0, 5, 0), AngleAxisDegrees(90, kUp));
   ASSERT_NE(spawned, nullptr);
-  EXPECT_EQ(spawned->name, "Wheel");
+  EXPECT_EQ(spawned->name(), "Wheel");
   EXPECT_NEAR(spawned->position().y, 5, 1e-6);
   EXPECT_EQ(spawned->GetComponent<Linker>()->target.Get(), spawned->Find("Rim"));
   EXPECT_EQ(std::count(Log().begin(), Log().end(), "rim:Awake"), 1);  // the prefab's own label

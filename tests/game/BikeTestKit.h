@@ -32,7 +32,7 @@ class BikeFixture : public ::testing::Test {
     ResetGameStatics();
 
     Object& ground = engine.CreateObject("Ground");
-    ground.tag = "Ground";
+    ground.SetTag("Ground");
     ground.SetPosition(Vec3(0, -0.5f, 0));
     ground.AddComponent<BoxCollider>()->SetSize(Vec3(400, 1, 20));
 
@@ -49,7 +49,7 @@ class BikeFixture : public ::testing::Test {
   // Root with BikeController; children 0 front fork, 1 rear fork, 2 body, 3 front wheel, 4 rear wheel.
   BikeController& MakeBike(Vec3 at = Vec3(0, 0, 0)) {
     root = &engine.CreateObject("Bike");
-    root->tag = "Player";
+    root->SetTag("Player");
     root->SetPosition(at);
     auto part = [&](const char* name, Vec3 p, float mass) -> RigidBody& {
       Object& o = engine.CreateObject(name, root);
@@ -66,7 +66,7 @@ class BikeFixture : public ::testing::Test {
     RigidBody& fw = part("FrontWheel", Vec3(0.8f, 0.35f, 0), 2);
     RigidBody& rw = part("RearWheel", Vec3(-0.8f, 0.35f, 0), 5);
     for (RigidBody* w : {&fw, &rw}) {
-      w->object().tag = "Wheel";
+      w->object().SetTag("Wheel");
       w->object().AddComponent<SphereCollider>()->SetRadius(0.35f);
       w->object().GetComponent<SphereCollider>()->SetFriction(1.0f);
     }

@@ -20,7 +20,7 @@ class SoundTest : public ::testing::Test {
     prefs = &engine->AddService<Preferences>(Preferences::InMemory());
     // The bike: its body, child 2 of the root, carries the engine loop.
     Object& bike = engine->CreateObject("Bike");
-    bike.tag = "Player";
+    bike.SetTag("Player");
     engine->CreateObject("0", &bike);
     engine->CreateObject("1", &bike);
     engineSource = Source(engine->CreateObject("Body", &bike), true);

@@ -43,7 +43,7 @@ class ContactLog : public Behaviour {
 
  private:
   void Write(const char* kind, Collider& other) {
-    if (log) log->push_back(label + ":" + kind + ":" + other.object().name);
+    if (log) log->push_back(label + ":" + kind + ":" + other.object().name());
   }
 };
 

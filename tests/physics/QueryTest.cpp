@@ -51,7 +51,7 @@ TEST_F(QueryTest, RaySkipsIgnoreRaycastAndTriggersUnlessAsked) {
       continue;
     }
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->collider->object().name, c.expected);
+    EXPECT_EQ(hit->collider->object().name(), c.expected);
     const float face = hit->collider->object().position().x - 0.1f;
     EXPECT_NEAR(hit->distance, face, 1e-3f);
     EXPECT_NEAR(hit->point.x, face, 1e-3f);

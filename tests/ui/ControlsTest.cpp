@@ -127,7 +127,7 @@ TEST_F(CircularListTest, DragScrollsAndSnapsWithoutClicking) {
   // A tap without a drag clicks the entry under the finger.
   Tap(centre);
   EXPECT_EQ(clicked, std::vector<int>{3});
-  EXPECT_EQ(ui.selectedObject()->name, "3");
+  EXPECT_EQ(ui.selectedObject()->name(), "3");
   // Entries are clipped to the list: one scrolled out of it takes no pointer.
   EXPECT_EQ(ui.ControlAt(centre + Vec2(400, 0)), nullptr);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
@@ -35,6 +34,7 @@ Engine::~Engine() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i]; b->isActiveAndEnabled()) b->OnApplicationQuit();
   DestroyEverything(false);
+  routinesByOwner_.clear();
   routines_.clear();
   for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->Shutdown();
   while (!services_.empty()) services_.pop_back();  // last added goes first
@@ -68,7 +68,7 @@ Object& Engine::CreateDormant(std::string name, Object* parent) {
   // Object's constructor is private to keep every object owned here.
   std::unique_ptr<Object> owned(new Object(*this));
   Object& o = *owned;
-  o.name = std::move(name);
+  o.name_ = std::move(name);
   o.serial_ = nextSerial_++;
   o.scene_ = activeScene_.get();
   if (parent) {
@@ -77,8 +77,35 @@ Object& Engine::CreateDormant(std::string name, Object* parent) {
     o.scene_ = parent->scene_;
   }
   ordered_.push_back(&o);
+  Index(byName_, o.name_, o);
+  Index(byTag_, o.tag_, o);
   owned_.emplace(&o, std::move(owned));
   return o;
+}
+
+void Engine::Index(LabelIndex& index, const std::string& label, Object& o) {
+  auto it = index.find(label);
+  if (it == index.end()) it = index.emplace(label, std::map<std::uint64_t, Object*>()).first;
+  it->second.emplace(o.serial_, &o);
+}
+
+void Engine::Unindex(LabelIndex& index, const std::string& label, const Object& o) {
+  auto it = index.find(label);
+  if (it == index.end()) return;
+  it->second.erase(o.serial_);
+  if (it->second.empty()) index.erase(it);
+}
+
+void Engine::Relabelled(Object& o, const std::string* oldName, const std::string* oldTag) {
+  if (!owned_.count(&o)) return;
+  if (oldName) {
+    Unindex(byName_, *oldName, o);
+    Index(byName_, o.name_, o);
+  }
+  if (oldTag) {
+    Unindex(byTag_, *oldTag, o);
+    Index(byTag_, o.tag_, o);
+  }
 }
 
 Object& Engine::CreateObject(std::string name, Object* parent) {
@@ -195,8 +222,8 @@ Object& Engine::CloneDormant(const Object& original, Object* parent) {
   std::vector<std::pair<const Component*, Component*>> pairs;
 
   std::function<Object&(const Object&, Object*)> copyTree = [&](const Object& from, Object* under) -> Object& {
-    Object& to = CreateDormant(from.name, under);
-    to.tag = from.tag;
+    Object& to = CreateDormant(from.name_, under);
+    to.SetTag(from.tag_);
     to.layer = from.layer;
     to.activeSelf_ = from.activeSelf_;
     to.localPosition_ = from.localPosition_;
@@ -314,28 +341,31 @@ void Engine::DontDestroyOnLoad(Object& object) {
 }
 
 Object* Engine::FindWithTag(std::string_view tag) const {
-  for (Object* o : ordered_)
-    if (Visible(*o, false) && o->tag == tag) return o;
+  if (auto it = byTag_.find(tag); it != byTag_.end())
+    for (auto [serial, o] : it->second)
+      if (Visible(*o, false)) return o;
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (Object* o : ordered_)
-    if (Visible(*o, false) && o->tag == tag) out.push_back(o);
+  if (auto it = byTag_.find(tag); it != byTag_.end())
+    for (auto [serial, o] : it->second)
+      if (Visible(*o, false)) out.push_back(o);
   return out;
 }
 
 Object* Engine::Find(std::string_view nameOrPath) const {
   const auto slash = nameOrPath.find('/');
+  auto named = byName_.find(nameOrPath.substr(0, slash));
+  if (named == byName_.end()) return nullptr;
   if (slash == std::string_view::npos) {
-    for (Object* o : ordered_)
-      if (Visible(*o, false) && o->name == nameOrPath) return o;
+    for (auto [serial, o] : named->second)
+      if (Visible(*o, false)) return o;
     return nullptr;
   }
-  const std::string_view rootName = nameOrPath.substr(0, slash);
-  for (Object* o : ordered_)
-    if (!o->parent_ && Visible(*o, false) && o->name == rootName)
+  for (auto [serial, o] : named->second)
+    if (!o->parent_ && Visible(*o, false))
       if (Object* hit = o->Find(nameOrPath.substr(slash + 1)); hit && hit->activeInHierarchy_) return hit;
   return nullptr;
 }
@@ -350,9 +380,12 @@ std::vector<Object*> Engine::RootObjects(bool persistent) const {
 // ---------------------------------------------------------------- destruction
 
 void Engine::FlushDestroyed() {
-  // Destruction handlers may destroy more; a few rounds settle it.
+  // Destruction handlers may destroy more; a few rounds settle it. Each round
+  // runs every handler first and then forgets the dead in one pass over each
+  // list, so tearing down a scene of many roots stays linear.
   for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
     auto components = std::exchange(componentDestroyQueue_, {});
+    std::vector<Object*> holders;
     for (Component* c : components) {
       Object& o = c->object();
       if (!owned_.count(&o) || o.destroyPending_) continue;  // goes with its object
@@ -361,17 +394,24 @@ void Engine::FlushDestroyed() {
         c->OnDisable();
       }
       if (c->awoken_) c->OnDestroy();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        StopRoutines(*b);
-        std::erase(behaviours_, b);
-        std::erase(pendingStarts_, b);
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(*b);
       c->life_.End();
-      std::erase_if(o.components_, [c](const auto& owned) { return owned.get() == c; });
+      holders.push_back(&o);
     }
+    if (!holders.empty()) {
+      std::sort(holders.begin(), holders.end());
+      holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+      auto dead = [](const auto* c) { return !c->life_.Alive(); };
+      std::erase_if(behaviours_, dead);
+      std::erase_if(pendingStarts_, dead);
+      std::erase_if(componentDestroyQueue_, dead);
+      for (Object* o : holders) std::erase_if(o->components_, [&](const auto& owned) { return dead(owned.get()); });
+    }
+
     auto roots = std::exchange(destroyQueue_, {});
+    std::vector<Object*> doomed;
     for (Object* root : roots) {
-      if (!owned_.count(root)) continue;
+      if (!owned_.count(root) || !root->life_.Alive()) continue;
       std::vector<Object*> tree;
       CollectTree(*root, tree);
       for (Object* o : tree) {
@@ -382,37 +422,58 @@ void Engine::FlushDestroyed() {
             c->OnDestroy();
           }
       }
-      DeleteTree(*root);
+      // Handles to the tree read as missing from here on, for the handlers of
+      // the roots that follow.
+      EndLife(*root, doomed);
     }
+    ForgetDoomed(doomed);
   }
 }
 
-void Engine::DeleteTree(Object& root) {
-  std::vector<Object*> tree;
-  CollectTree(root, tree);
-  if (root.parent_) std::erase(root.parent_->children_, &root);
-  root.parent_ = nullptr;
-  std::unordered_set<const void*> doomed;
-  for (Object* o : tree) {
-    doomed.insert(o);
+void Engine::EndLife(Object& root, std::vector<Object*>& doomed) {
+  const std::size_t first = doomed.size();
+  CollectTree(root, doomed);
+  for (std::size_t n = first; n < doomed.size(); ++n) {
+    Object* o = doomed[n];
     for (auto& c : o->components_) {
-      doomed.insert(c.get());
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopRoutines(*b);
       c->life_.End();
     }
     o->life_.End();
   }
-  std::erase_if(behaviours_, [&](Behaviour* b) { return doomed.count(static_cast<const Component*>(b)); });
-  std::erase_if(pendingStarts_, [&](Behaviour* b) { return doomed.count(static_cast<const Component*>(b)); });
-  std::erase_if(ordered_, [&](Object* o) { return doomed.count(o); });
-  std::erase_if(destroyQueue_, [&](Object* o) { return doomed.count(o); });
-  std::erase_if(componentDestroyQueue_, [&](Component* c) { return doomed.count(c); });
-  for (Object* o : tree) owned_.erase(o);
+}
+
+void Engine::ForgetDoomed(const std::vector<Object*>& doomed) {
+  if (doomed.empty()) return;
+  // Every list is filtered once by the ended lifetimes, then the memory goes.
+  auto dead = [](const auto* x) { return !x->life_.Alive(); };
+  std::vector<Object*> parents;
+  for (Object* o : doomed)
+    if (o->parent_ && o->parent_->life_.Alive()) parents.push_back(o->parent_);
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Object* p : parents) std::erase_if(p->children_, dead);
+  std::erase_if(behaviours_, dead);
+  std::erase_if(pendingStarts_, dead);
+  std::erase_if(ordered_, dead);
+  std::erase_if(destroyQueue_, dead);
+  std::erase_if(componentDestroyQueue_, dead);
+  for (Object* o : doomed) {
+    Unindex(byName_, o->name_, *o);
+    Unindex(byTag_, o->tag_, *o);
+  }
+  for (Object* o : doomed) owned_.erase(o);
+}
+
+void Engine::DeleteTrees(const std::vector<Object*>& roots) {
+  std::vector<Object*> doomed;
+  for (Object* root : roots) EndLife(*root, doomed);
+  ForgetDoomed(doomed);
 }
 
 void Engine::DiscardDormant(Object& root) {
   assert(!root.live_);
-  DeleteTree(root);
+  DeleteTrees({&root});
 }
 
 void Engine::DestroyEverything(bool keepPersistent) {
@@ -455,6 +516,7 @@ RoutineId Engine::StartRoutine(Behaviour& owner, Routine routine) {
   slot->ownerRef = Ref<Behaviour>(&owner);
   slot->routine = std::move(routine);
   RoutineSlot& s = *slot;
+  routinesByOwner_[&owner].push_back(&s);
   routines_.push_back(std::move(slot));
   // A routine runs at once up to its first wait.
   if (!s.routine.Resume()) {
@@ -472,8 +534,8 @@ void Engine::StopRoutine(RoutineId id) {
 }
 
 void Engine::StopRoutines(const Behaviour& owner) {
-  for (auto& s : routines_)
-    if (s->owner == &owner) s->stopped = true;
+  if (auto it = routinesByOwner_.find(&owner); it != routinesByOwner_.end())
+    for (RoutineSlot* s : it->second) s->stopped = true;
 }
 
 bool Engine::RoutineRunning(RoutineId id) const {
@@ -523,7 +585,15 @@ void Engine::ResumeRoutines(bool endOfFrame, bool fixedStep) {
 }
 
 void Engine::CompactRoutines() {
-  std::erase_if(routines_, [](const auto& s) { return s->stopped || !s->ownerRef; });
+  std::erase_if(routines_, [this](const auto& s) {
+    if (!s->stopped && s->ownerRef) return false;
+    // The owner may be gone: its address is only a key here.
+    if (auto it = routinesByOwner_.find(s->owner); it != routinesByOwner_.end()) {
+      std::erase(it->second, s.get());
+      if (it->second.empty()) routinesByOwner_.erase(it);
+    }
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------- the frame

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -160,11 +161,22 @@ class Engine {
   void ComponentAdded(Component& component);
   void ActiveChanged(Object& object);
   void EnabledChanged(Component& component);
+  /// The object's name or tag changed from the old value given (the other is null).
+  void Relabelled(Object& object, const std::string* oldName, const std::string* oldTag);
   /// Replace the running scene's objects with a dormant set of roots (scene manager).
   void SwapScene(std::unique_ptr<Scene> scene, const std::vector<Object*>& roots);
 
  private:
   struct RoutineSlot;
+  struct LabelHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Objects under one name or one tag, in creation order; dormant, inactive and
+  // doomed ones included, so a look-up filters as a walk over every object would.
+  using LabelIndex = std::unordered_map<std::string, std::map<std::uint64_t, Object*>, LabelHash, std::equal_to<>>;
+  static void Index(LabelIndex& index, const std::string& label, Object& o);
+  static void Unindex(LabelIndex& index, const std::string& label, const Object& o);
   EngineService& AddService(std::type_index type, std::unique_ptr<EngineService> service);
   static bool Visible(const Object& o, bool includeInactive) {
     return o.live_ && !o.destroyPending_ && (includeInactive || o.activeInHierarchy_);
@@ -176,7 +188,9 @@ class Engine {
   void ResumeRoutines(bool endOfFrame, bool fixedStep);
   void CompactRoutines();
   void FlushDestroyed();
-  void DeleteTree(Object& root);
+  void DeleteTrees(const std::vector<Object*>& roots);
+  void EndLife(Object& root, std::vector<Object*>& doomed);
+  void ForgetDoomed(const std::vector<Object*>& doomed);
   void Wake(Object& object);        // creation and enable handlers of one object
   void GoDormant(Object& object);   // disable handlers of one object
   void CollectTree(Object& root, std::vector<Object*>& out);
@@ -196,11 +210,16 @@ class Engine {
 
   std::unordered_map<Object*, std::unique_ptr<Object>> owned_;
   std::vector<Object*> ordered_;           // every object, creation order
+  LabelIndex byName_;
+  LabelIndex byTag_;
   std::vector<Behaviour*> behaviours_;     // live behaviours, in the order they went live
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Object*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  // Each behaviour's routines, so stopping them on disable or destruction does
+  // not walk every routine of the scene.
+  std::unordered_map<const Behaviour*, std::vector<RoutineSlot*>> routinesByOwner_;
   RoutineId nextRoutineId_ = 1;
   std::uint64_t nextSerial_ = 1;
   bool appPaused_ = false;

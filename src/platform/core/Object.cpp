@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -13,6 +14,18 @@ bool Object::persistent() const {
   const Object* top = this;
   while (top->parent_) top = top->parent_;
   return top->dontDestroyOnLoad_;
+}
+
+void Object::SetName(std::string name) {
+  if (name == name_) return;
+  std::string old = std::exchange(name_, std::move(name));
+  engine_->Relabelled(*this, &old, nullptr);
+}
+
+void Object::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::exchange(tag_, std::move(tag));
+  engine_->Relabelled(*this, nullptr, &old);
 }
 
 void Object::SetActive(bool active) {
@@ -129,7 +142,7 @@ Object* Object::Find(std::string_view namePath) const {
     const std::string_view step = namePath.substr(0, slash);
     const Object* next = nullptr;
     for (const Object* c : at->children_)
-      if (!c->destroyPending_ && c->name == step) {
+      if (!c->destroyPending_ && c->name_ == step) {
         next = c;
         break;
       }
@@ -147,7 +160,7 @@ bool Object::IsChildOf(const Object& other) const {
 }
 
 std::string Object::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
 Component* Object::AddComponent(std::unique_ptr<Component> component) {

@@ -29,8 +29,14 @@ class Object {
   /// True when the object (its root) survives scene loads.
   bool persistent() const;
 
-  std::string name;
-  std::string tag = "Untagged";
+  /// The object's name (look-ups by name and paths use it).
+  const std::string& name() const { return name_; }
+  /// Rename; Engine::Find sees the new name at once.
+  void SetName(std::string name);
+  /// The object's tag, "Untagged" unless set.
+  const std::string& tag() const { return tag_; }
+  /// Re-tag; the look-ups by tag see the new tag at once.
+  void SetTag(std::string tag);
   /// Layer number, 0 to 31 (names in the project settings).
   int layer = 0;
 
@@ -139,6 +145,8 @@ class Object {
 
   Engine* engine_;
   Scene* scene_ = nullptr;
+  std::string name_;
+  std::string tag_ = "Untagged";
   Lifetime life_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

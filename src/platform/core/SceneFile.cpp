@@ -401,7 +401,7 @@ struct Builder {
 
   Object& Create(const SceneNode& node, Object* parent, std::vector<Object*> scopes) {
     Object& o = engine.CreateDormant(node.name, parent);
-    o.tag = node.tag;
+    o.SetTag(node.tag);
     o.layer = node.layer;
     o.SetLocalPosition(node.position);
     o.SetLocalRotation(node.rotation);
@@ -423,7 +423,7 @@ struct Builder {
       const auto slash = path.find('/');
       const std::string first = path.substr(0, slash);
       for (Object* r : sceneRoots)
-        if (r->name == first) {
+        if (r->name() == first) {
           if (slash == std::string::npos) return r;
           if (Object* hit = r->Find(std::string_view(path).substr(slash + 1))) return hit;
         }
@@ -701,8 +701,8 @@ json SceneFile::DumpComponent(const Component& component) {
 json SceneFile::DumpObject(const Object& object) {
   json o;
   o["path"] = object.Path();
-  o["name"] = object.name;
-  o["tag"] = object.tag;
+  o["name"] = object.name();
+  o["tag"] = object.tag();
   o["layer"] = object.layer;
   o["activeSelf"] = object.activeSelf();
   o["activeInHierarchy"] = object.activeInHierarchy();

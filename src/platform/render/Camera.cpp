@@ -41,7 +41,7 @@ Vec3 Camera::ViewportPointToDirection(Vec2 viewport, float aspect) const {
 
 Camera* Camera::Main(const Engine& engine) {
   for (Object* o : engine.objects()) {
-    if (!o->activeInHierarchy() || o->destroyPending() || o->name != "Main Camera") continue;
+    if (!o->activeInHierarchy() || o->destroyPending() || o->name() != "Main Camera") continue;
     if (Camera* c = o->GetComponent<Camera>()) return c;
   }
   return nullptr;
@@ -55,7 +55,7 @@ Camera* Camera::Current(const Engine& engine) {
     for (const auto& component : o->components()) {
       auto* c = dynamic_cast<Camera*>(component.get());
       if (!c || !c->enabled()) continue;
-      const bool isMain = o->name == "Main Camera";
+      const bool isMain = o->name() == "Main Camera";
       if (!best || c->depth > best->depth || (c->depth == best->depth && isMain && !bestIsMain)) {
         best = c;
         bestIsMain = isMain;

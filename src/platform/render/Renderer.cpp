@@ -527,7 +527,7 @@ void Renderer::Gather() {
       if (auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
         if (ps->particleCount() > 0) g.particleSystems.push_back(ps);
       } else if (auto* cam = dynamic_cast<const Camera*>(c)) {
-        const bool isMain = o->name == "Main Camera";
+        const bool isMain = o->name() == "Main Camera";
         if (!g.camera || cam->depth > g.camera->depth || (cam->depth == g.camera->depth && isMain && !cameraIsMain)) {
           g.camera = cam;
           cameraIsMain = isMain;
