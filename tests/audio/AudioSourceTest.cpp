@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioPlayTest,
                                            PlayCase{"EngineIdle", 0.5f, false, 16},
                                            PlayCase{"Looping", 1.0f, true, -1},
                                            PlayCase{"LoopingFast", 1.2f, true, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AudioSourceTest, StopPlayAndPitchChangesMidway) {
   auto engine = MakeAudioEngine();

@@ -360,5 +360,27 @@ TEST_F(EngineTest, QuittingTellsBehavioursBeforeDestroyingThem) {
   EXPECT_EQ(LogOf("off"), (Strings{"OnDestroy"}));
 }
 
+TEST_F(EngineTest, ATypedAssetLoadThatFailsSaysWhy) {
+  struct Tune {};
+  engine->RegisterAssetLoader<Tune>([](Engine&, const std::filesystem::path&, std::string& error) {
+    error = "not a tune";
+    return std::shared_ptr<Tune>();
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(engine->LoadAsset<Tune>("tunes/broken.tune").asset);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("tunes/broken.tune: not a tune"), std::string::npos) << log;
+}
+
+TEST_F(EngineTest, ASecondClassUnderATakenNameIsReportedAndTheFirstKept) {
+  ::testing::internal::CaptureStderr();
+  engine->registry().Class<Linker>("Recorder");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("\"Recorder\" registered twice"), std::string::npos) << log;
+  const ClassInfo* info = engine->registry().Find("Recorder");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->type, std::type_index(typeid(Recorder)));
+}
+
 }  // namespace
 }  // namespace stuntline::test

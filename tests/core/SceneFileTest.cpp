@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingPrefabInAField", OBJ(R"("components": [{"type": "Linker", "spawn": "Ghost"}])"),
                    {"A/B", "Linker.spawn", "Ghost"}},
         BrokenCase{"MissingPrefab", R"({"version": 1, "objects": [{"prefab": "Ghost"}]})", {"Ghost"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 #undef OBJ
 
 TEST(SceneFileTest, DumpWritesFieldsAndReferencesAsPaths) {

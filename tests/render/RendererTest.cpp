@@ -224,7 +224,7 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+                         [](const auto& p) { return p.param ? "GLES3" : "GL33"; });
 
 }  // namespace
 }  // namespace stuntline

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const TempDir&) { return std::string("SQLite format 3", 16) + RandomBytes(4080, 3); }},
                     CorruptCase{"TruncatedStore", TruncatedStore},
                     CorruptCase{"DatabaseOfAnotherLayout", ForeignDatabase}),
-    [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
 
 TEST(PreferencesRecoveryTest, DamageOutsideTheValuesKeepsEveryValue) {
   TempDir dir;
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Store, UnusablePlaceTest,
                                                          fs::create_directories(dir / "prefs.sqlite");
                                                          return dir / "prefs.sqlite";
                                                        }}),
-                         [](const testing::TestParamInfo<UnusablePlace>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnusablePlace>& p) { return std::string(p.param.name); });
 
 TEST(PreferencesRecoveryTest, ReadOnlyFolderRunsFromMemory) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes through folder permissions";

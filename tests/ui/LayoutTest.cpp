@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"CloseOfTwo", {{1, 0}, {1, 0}, {0, 0}, {-220, 20}, {200, 60}}, true, {720, 430, 200, 60}},
         // The completion panel's home button re-anchored to the bottom-right corner.
         LayoutCase{"HomeBottomRight", {{1, 0}, {1, 0}, {1, 0}, {-150, 40}, {160, 80}}, false, {970, 600, 160, 80}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LayoutTest, SwitchingDialogFormsMovesOnlyByAnchorsAndPivots) {
   Object& box = Element("Box", *canvas, Centered({0, 0}, {600, 300}));

@@ -138,7 +138,7 @@ TEST_P(TwoFingerTest, HoldsTwoButtonsAndReleasesInEitherOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, TwoFingerTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "ThrottleFirst" : "LeanFirst"; });
+                         [](const auto& p) { return p.param ? "ThrottleFirst" : "LeanFirst"; });
 
 TEST_F(PointerTest, HidingAHeldButtonReleasesIt) {
   Pointer(5, PointerKind::Down, {850, 320});

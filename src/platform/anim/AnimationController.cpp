@@ -47,8 +47,8 @@ int ValueCount(const AnimationTrack& track, const ValueOps* ops) {
   }
   if (!ops) return 0;
   switch (ops->kind) {
-    case FieldKind::Vec2: return 2;
-    case FieldKind::Vec3: return 3;
+    case FieldKind::Vector2: return 2;
+    case FieldKind::Vector3: return 3;
     case FieldKind::Color: return 4;
     default: return 1;
   }
@@ -102,8 +102,8 @@ AnimationTrack ReadTrack(const json& j, const Registry* registry, const std::str
         case FieldKind::Bool:
         case FieldKind::Int:
         case FieldKind::Float:
-        case FieldKind::Vec2:
-        case FieldKind::Vec3:
+        case FieldKind::Vector2:
+        case FieldKind::Vector3:
         case FieldKind::Color: break;
         default: Fail(where + ".field", "\"" + track.field + "\" is not a number, flag, vector or colour");
       }

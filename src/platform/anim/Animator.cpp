@@ -16,8 +16,8 @@ Vec4 ReadField(const FieldInfo& field, Component& component) {
     case FieldKind::Bool: return Vec4(*static_cast<bool*>(at) ? 1.0f : 0.0f, 0, 0, 0);
     case FieldKind::Int: return Vec4(static_cast<float>(*static_cast<int*>(at)), 0, 0, 0);
     case FieldKind::Float: return Vec4(*static_cast<float*>(at), 0, 0, 0);
-    case FieldKind::Vec2: return Vec4(*static_cast<Vec2*>(at), 0, 0);
-    case FieldKind::Vec3: return Vec4(*static_cast<Vec3*>(at), 0);
+    case FieldKind::Vector2: return Vec4(*static_cast<Vec2*>(at), 0, 0);
+    case FieldKind::Vector3: return Vec4(*static_cast<Vec3*>(at), 0);
     case FieldKind::Color: return ToVec4(*static_cast<Color*>(at));
     default: return Vec4(0.0f);
   }
@@ -29,8 +29,8 @@ void WriteField(const FieldInfo& field, Component& component, Vec4 v) {
     case FieldKind::Bool: *static_cast<bool*>(at) = v.x >= 0.5f; break;
     case FieldKind::Int: *static_cast<int*>(at) = static_cast<int>(std::lround(v.x)); break;
     case FieldKind::Float: *static_cast<float*>(at) = v.x; break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(at) = Vec2(v); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(at) = Vec3(v); break;
+    case FieldKind::Vector2: *static_cast<Vec2*>(at) = Vec2(v); break;
+    case FieldKind::Vector3: *static_cast<Vec3*>(at) = Vec3(v); break;
     case FieldKind::Color: *static_cast<Color*>(at) = Color{v.x, v.y, v.z, v.w}; break;
     default: break;
   }

@@ -58,6 +58,10 @@ std::shared_ptr<void> Engine::LoadAsset(std::type_index type, const std::string&
   return asset;
 }
 
+void Engine::LogAssetError(const std::string& path, const std::string& error) {
+  LogWarning("asset", "{}: {}", path, error);
+}
+
 std::shared_ptr<const PrefabData> Engine::LoadPrefab(const std::string& name, std::string& error) {
   return prefabs_->Get(name, registry_, settings_, error);
 }

@@ -78,10 +78,12 @@ class Engine {
   /// Load (or take from the cache) an asset by its path under the asset folder;
   /// null without a loader for the type; null with error set when the file fails.
   std::shared_ptr<void> LoadAsset(std::type_index type, const std::string& path, std::string& error);
+  /// The same for a typed reference; a failure is logged as one line naming the path.
   template <class A>
   AssetRef<A> LoadAsset(const std::string& path) {
     std::string error;
     AssetRef<A> ref{path, std::static_pointer_cast<A>(LoadAsset(typeid(A), path, error))};
+    if (!error.empty()) LogAssetError(path, error);
     return ref;
   }
   /// A prefab by name, parsed once and cached; null (error set) when it fails to parse.
@@ -167,6 +169,7 @@ class Engine {
   void SwapScene(std::unique_ptr<Scene> scene, const std::vector<Object*>& roots);
 
  private:
+  static void LogAssetError(const std::string& path, const std::string& error);
   struct RoutineSlot;
   struct LabelHash {
     using is_transparent = void;

@@ -1,6 +1,6 @@
 #include "platform/core/Registry.h"
 
-#include <cassert>
+#include "platform/core/Log.h"
 
 namespace stuntline {
 
@@ -23,7 +23,15 @@ bool ClassInfo::IsA(const ClassInfo& other) const {
 }
 
 ClassInfo& Registry::Add(std::string name, std::type_index type, const ClassInfo* base) {
-  assert(!byName_.count(name) && "class registered twice");
+  // A second class under a taken name would silently replace the first in every
+  // scene file, so the name stays with the first and the fault is reported.
+  if (auto taken = byName_.find(name); taken != byName_.end()) {
+    LogError("core", "class \"{}\" registered twice; the second registration is ignored", name);
+    ClassInfo& ignored = discarded_.emplace_back();
+    ignored.name = std::move(name);
+    ignored.type = type;
+    return ignored;
+  }
   ClassInfo& info = classes_.emplace_back();
   info.name = std::move(name);
   info.type = type;

@@ -28,7 +28,7 @@ namespace stuntline {
 class Engine;
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Quat, Color,
+  Bool, Int, Float, String, Vector2, Vector3, Rotation, Color,
   ObjectRef, ComponentRef, Asset, Prefab, Event, List
 };
 
@@ -73,9 +73,9 @@ STUNTLINE_PLAIN_VALUE(bool, Bool)
 STUNTLINE_PLAIN_VALUE(int, Int)
 STUNTLINE_PLAIN_VALUE(float, Float)
 STUNTLINE_PLAIN_VALUE(std::string, String)
-STUNTLINE_PLAIN_VALUE(Vec2, Vec2)
-STUNTLINE_PLAIN_VALUE(Vec3, Vec3)
-STUNTLINE_PLAIN_VALUE(Quat, Quat)
+STUNTLINE_PLAIN_VALUE(Vec2, Vector2)
+STUNTLINE_PLAIN_VALUE(Vec3, Vector3)
+STUNTLINE_PLAIN_VALUE(Quat, Rotation)
 STUNTLINE_PLAIN_VALUE(Color, Color)
 STUNTLINE_PLAIN_VALUE(PrefabRef, Prefab)
 #undef STUNTLINE_PLAIN_VALUE
@@ -302,6 +302,7 @@ class Registry {
  private:
   ClassInfo& Add(std::string name, std::type_index type, const ClassInfo* base);
   std::deque<ClassInfo> classes_;  // deque: ClassInfo addresses stay put
+  std::deque<ClassInfo> discarded_;  // registrations under a taken name, kept apart and never found
   std::unordered_map<std::string, const ClassInfo*> byName_;
   std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };

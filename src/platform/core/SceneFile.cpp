@@ -452,15 +452,15 @@ struct Builder {
         if (!v.is_string()) Fail(p.path, where + ": expected a string");
         *static_cast<std::string*>(addr) = v.get<std::string>();
         break;
-      case FieldKind::Vec2:
+      case FieldKind::Vector2:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
           Fail(p.path, where + ": expected [x, y]");
         *static_cast<Vec2*>(addr) = Vec2(v[0].get<float>(), v[1].get<float>());
         break;
-      case FieldKind::Vec3:
+      case FieldKind::Vector3:
         *static_cast<Vec3*>(addr) = ReadVec3(v, "expected [x, y, z]");
         break;
-      case FieldKind::Quat:
+      case FieldKind::Rotation:
         *static_cast<Quat*>(addr) = ReadQuat(v, "expected [x, y, z, w]");
         break;
       case FieldKind::Color:
@@ -631,12 +631,12 @@ json DumpValue(const ValueOps& ops, void* addr) {
     case FieldKind::Int: return *static_cast<int*>(addr);
     case FieldKind::Float: return *static_cast<float*>(addr);
     case FieldKind::String: return *static_cast<std::string*>(addr);
-    case FieldKind::Vec2: {
+    case FieldKind::Vector2: {
       const Vec2 v = *static_cast<Vec2*>(addr);
       return json::array({v.x, v.y});
     }
-    case FieldKind::Vec3: return Write(*static_cast<Vec3*>(addr));
-    case FieldKind::Quat: return Write(*static_cast<Quat*>(addr));
+    case FieldKind::Vector3: return Write(*static_cast<Vec3*>(addr));
+    case FieldKind::Rotation: return Write(*static_cast<Quat*>(addr));
     case FieldKind::Color: {
       const Color c = *static_cast<Color*>(addr);
       return json::array({c.r, c.g, c.b, c.a});
