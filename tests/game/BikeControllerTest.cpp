@@ -210,16 +210,7 @@ TEST_F(BikeControllerTest, RiderInputSetsTheIntentionsAndTheRearWheelMass) {
 TEST_F(BikeControllerTest, ControllerBrakeHeldWhileTheThrottleIsPressedSetsBoth) {
   MakeBike();
   Frames(1);
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.which = 0;
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;  // button 1
-  e.cbutton.state = SDL_PRESSED;
-  SDL_Event added{};
-  added.type = SDL_CONTROLLERDEVICEADDED;
-  added.cdevice.which = 0;
-  input->HandleEvent(added);
-  input->HandleEvent(e);
+  input->QueueControllerButton(0, ControllerButton::A, true);  // button 1
   Frames(1);
   TimeCounter::TimerBool = false;
   inputSystem->SetMobileInputVertical(1);

@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/input/InputBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ SDL_Event ControllerButton(Uint32 type, SDL_JoystickID which, SDL_GameController
   return e;
 }
 
+KeyCode Key(SDL_Keycode key) { return static_cast<KeyCode>(key); }
+
 ScriptAction Action(std::string name, std::vector<std::string> args = {}) {
   return ScriptAction{0.0, std::move(name), std::move(args), 1};
 }
@@ -47,7 +50,7 @@ class InputTest : public ::testing::Test {
   Input input{InputConfig{.headless = true, .openDevices = false}};
 
   void Frame(std::initializer_list<SDL_Event> events = {}) {
-    for (const SDL_Event& e : events) input.HandleEvent(e);
+    for (const SDL_Event& e : events) input.backend().HandleEvent(e);
     input.BeginFrame(kFrame);
   }
 };
@@ -115,8 +118,8 @@ TEST_F(InputTest, BackWentDownLastsExactlyOneFrame) {
     std::function<void(Input&)> press;
   };
   const Case cases[] = {
-      {"android back", [](Input& in) { in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)); }},
-      {"escape", [](Input& in) { in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)); }},
+      {"android back", [](Input& in) { in.backend().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)); }},
+      {"escape", [](Input& in) { in.backend().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)); }},
       {"timeline", [](Input& in) { EXPECT_TRUE(in.TakeScriptAction(Action("back"))); }},
   };
   for (const Case& c : cases) {
@@ -135,27 +138,27 @@ TEST_F(InputTest, BackWentDownLastsExactlyOneFrame) {
   // The scripted back key is up again the frame after it went down.
   EXPECT_TRUE(input.TakeScriptAction(Action("back")));
   Frame();
-  EXPECT_TRUE(input.GetKey(SDLK_AC_BACK));
+  EXPECT_TRUE(input.GetKey(Key(SDLK_AC_BACK)));
   Frame();
-  EXPECT_FALSE(input.GetKey(SDLK_AC_BACK));
-  EXPECT_TRUE(input.GetKeyUp(SDLK_AC_BACK));
+  EXPECT_FALSE(input.GetKey(Key(SDLK_AC_BACK)));
+  EXPECT_TRUE(input.GetKeyUp(Key(SDLK_AC_BACK)));
 }
 
 TEST_F(InputTest, TimelineKeysGoDownAndUp) {
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"Left", "down"})));
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"Left Shift", "down"})));
   Frame();
-  EXPECT_TRUE(input.GetKeyDown(SDLK_LEFT));
+  EXPECT_TRUE(input.GetKeyDown(Key(SDLK_LEFT)));
   EXPECT_TRUE(input.GetKey("left"));
-  EXPECT_TRUE(input.GetKey(SDLK_LSHIFT));
+  EXPECT_TRUE(input.GetKey(Key(SDLK_LSHIFT)));
   Frame();
-  EXPECT_TRUE(input.GetKey(SDLK_LEFT));
+  EXPECT_TRUE(input.GetKey(Key(SDLK_LEFT)));
   EXPECT_FALSE(input.GetKeyDown("Left"));
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"Left", "up"})));
   Frame();
-  EXPECT_FALSE(input.GetKey(SDLK_LEFT));
+  EXPECT_FALSE(input.GetKey(Key(SDLK_LEFT)));
   EXPECT_TRUE(input.GetKeyUp("Left"));
-  EXPECT_TRUE(input.GetKey(SDLK_LSHIFT));
+  EXPECT_TRUE(input.GetKey(Key(SDLK_LSHIFT)));
   Frame();
   EXPECT_FALSE(input.GetKeyUp("Left"));
 
@@ -163,12 +166,34 @@ TEST_F(InputTest, TimelineKeysGoDownAndUp) {
   SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
   repeat.key.repeat = 1;
   Frame({repeat});
-  EXPECT_FALSE(input.GetKeyDown(SDLK_LSHIFT));
+  EXPECT_FALSE(input.GetKeyDown(Key(SDLK_LSHIFT)));
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"NoSuchKey", "down"})));
   EXPECT_FALSE(input.GetKey("NoSuchKey"));
   // The UI plays clicks, not the input devices.
   EXPECT_FALSE(input.TakeScriptAction(Action("click", {"Canvas/Play"})));
   EXPECT_FALSE(input.TakeScriptAction(Action("press", {"Canvas/Play"})));
+}
+
+TEST_F(InputTest, KeyNamesAndQueuedKeysMeanTheKeyboardsKeys) {
+  struct Case {
+    const char* name;
+    SDL_Keycode key;
+  };
+  const Case cases[] = {
+      {"Left", SDLK_LEFT}, {"left", SDLK_LEFT},        {"Space", SDLK_SPACE},       {"A", SDLK_a},
+      {"w", SDLK_w},       {"Left Shift", SDLK_LSHIFT}, {"Escape", SDLK_ESCAPE},    {"AC Back", SDLK_AC_BACK},
+      {"", SDLK_UNKNOWN},  {"NoSuchKey", SDLK_UNKNOWN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Input::KeyFromName(c.name), Key(c.key)) << c.name;
+
+  input.QueueKey(Input::KeyFromName("Escape"), true);
+  EXPECT_FALSE(input.BackDown());  // counts from the next frame
+  Frame();
+  EXPECT_TRUE(input.BackDown());
+  EXPECT_TRUE(input.GetKey(Key(SDLK_ESCAPE)));
+  input.QueueKey(Input::KeyFromName("Escape"), false);
+  Frame();
+  EXPECT_TRUE(input.GetKeyUp("escape"));
 }
 
 TEST_F(InputTest, TiltActionSetsAccelerationUntilChanged) {
@@ -216,7 +241,7 @@ TEST_F(InputTest, TiltKeysRollTowardsTheirSideAndBack) {
   Frame();
   EXPECT_FLOAT_EQ(input.acceleration().x, 0.0f);  // level, no overshoot
 
-  input.config().tiltLeftKey = SDLK_q;
+  input.config().tiltLeftKey = "Q";
   Frame({KeyEvent(SDL_KEYDOWN, SDLK_q), KeyEvent(SDL_KEYDOWN, SDLK_a)});
   EXPECT_NEAR(input.acceleration().x, -0.3f, 1e-5f);
   // Both sides held cancel out and roll back to level.
@@ -273,9 +298,9 @@ TEST_F(InputTest, MouseButtonsAndPointerEvents) {
   fromTouch.button.button = SDL_BUTTON_RIGHT;
   input.InjectPointer({4, PointerKind::Down, Vec2(5.0f, 6.0f)});
   Frame({down, fromTouch});
-  EXPECT_TRUE(input.GetMouseButtonDown(SDL_BUTTON_LEFT));
-  EXPECT_TRUE(input.GetMouseButton(SDL_BUTTON_LEFT));
-  EXPECT_FALSE(input.GetMouseButton(SDL_BUTTON_RIGHT));
+  EXPECT_TRUE(input.GetMouseButtonDown(MouseButton::Left));
+  EXPECT_TRUE(input.GetMouseButton(MouseButton::Left));
+  EXPECT_FALSE(input.GetMouseButton(MouseButton::Right));
   EXPECT_EQ(input.mousePosition(), Vec2(100.0f, 50.0f));
   ASSERT_EQ(input.pointerEvents().size(), 2u);
   EXPECT_EQ(input.pointerEvents()[0].id, kMousePointerId);
@@ -287,32 +312,32 @@ TEST_F(InputTest, MouseButtonsAndPointerEvents) {
   SDL_Event up = down;
   up.type = SDL_MOUSEBUTTONUP;
   Frame();
-  EXPECT_FALSE(input.GetMouseButtonDown(SDL_BUTTON_LEFT));
-  EXPECT_TRUE(input.GetMouseButton(SDL_BUTTON_LEFT));
+  EXPECT_FALSE(input.GetMouseButtonDown(MouseButton::Left));
+  EXPECT_TRUE(input.GetMouseButton(MouseButton::Left));
   Frame({up});
-  EXPECT_TRUE(input.GetMouseButtonUp(SDL_BUTTON_LEFT));
-  EXPECT_FALSE(input.GetMouseButton(SDL_BUTTON_LEFT));
+  EXPECT_TRUE(input.GetMouseButtonUp(MouseButton::Left));
+  EXPECT_FALSE(input.GetMouseButton(MouseButton::Left));
   ASSERT_EQ(input.pointerEvents().size(), 1u);
   EXPECT_EQ(input.pointerEvents()[0].kind, PointerKind::Up);
 }
 
 TEST_F(InputTest, AccelerometerReadsGravityInScreenAxes) {
   struct Case {
-    SDL_DisplayOrientation orientation;
+    ScreenOrientation orientation;
     Vec3 expected;
   };
   // Held upright in portrait, the device reports +g on its y axis.
   const float upright[3] = {0.0f, SDL_STANDARD_GRAVITY, 0.0f};
   const Case cases[] = {
-      {SDL_ORIENTATION_UNKNOWN, {0, -1, 0}},
-      {SDL_ORIENTATION_PORTRAIT, {0, -1, 0}},
-      {SDL_ORIENTATION_PORTRAIT_FLIPPED, {0, 1, 0}},
-      {SDL_ORIENTATION_LANDSCAPE, {1, 0, 0}},
-      {SDL_ORIENTATION_LANDSCAPE_FLIPPED, {-1, 0, 0}},
+      {ScreenOrientation::Unknown, {0, -1, 0}},
+      {ScreenOrientation::Portrait, {0, -1, 0}},
+      {ScreenOrientation::PortraitFlipped, {0, 1, 0}},
+      {ScreenOrientation::Landscape, {1, 0, 0}},
+      {ScreenOrientation::LandscapeFlipped, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
     const Vec3 a = AccelerationForScreen(upright, c.orientation);
-    EXPECT_NEAR(glm::distance(a, c.expected), 0.0f, 1e-6f) << c.orientation;
+    EXPECT_NEAR(glm::distance(a, c.expected), 0.0f, 1e-6f) << static_cast<int>(c.orientation);
   }
 
   EXPECT_FALSE(input.hasAccelerometer());
@@ -328,13 +353,13 @@ TEST(InputEngineTest, PolledQuitEndsTheGameAndListenersSeeEvents) {
   Engine engine(ProjectSettings::Defaults({}));
   Input& input = engine.AddService<Input>(InputConfig{.headless = true, .openDevices = false});
   int seen = 0;
-  const int id = input.AddEventListener([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN; });
+  const int id = input.backend().AddEventListener([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN; });
   SDL_Event key = KeyEvent(SDL_KEYDOWN, SDLK_SPACE);
   ASSERT_EQ(SDL_PushEvent(&key), 1);
   engine.Frame(kFrame);
-  EXPECT_TRUE(input.GetKeyDown(SDLK_SPACE));
+  EXPECT_TRUE(input.GetKeyDown(Key(SDLK_SPACE)));
   EXPECT_EQ(seen, 1);
-  input.RemoveEventListener(id);
+  input.backend().RemoveEventListener(id);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -362,11 +387,11 @@ TEST(InputWindowTest, FingersScaleToTheWindow) {
     Input input{InputConfig{.openDevices = false}};
     SDL_Event down = FingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
     down.tfinger.windowID = SDL_GetWindowID(window);
-    input.HandleEvent(down);
+    input.backend().HandleEvent(down);
     input.BeginFrame(kFrame);
     EXPECT_EQ(input.windowSize(), Vec2(640.0f, 480.0f));
     EXPECT_EQ(input.FindTouch(1)->position, Vec2(320.0f, 120.0f));
-    input.HandleEvent(FingerEvent(SDL_FINGERMOTION, 1, 0.5f, 0.5f));
+    input.backend().HandleEvent(FingerEvent(SDL_FINGERMOTION, 1, 0.5f, 0.5f));
     input.BeginFrame(kFrame);
     EXPECT_EQ(input.FindTouch(1)->position, Vec2(320.0f, 240.0f));
   }

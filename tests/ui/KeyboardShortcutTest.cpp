@@ -15,12 +15,8 @@ class KeyboardShortcutTest : public UiFixture {
     button->onRelease.AddListener([this] { log += "release "; });
     button->onClick.AddListener([this] { log += "click "; });
   }
-  void Key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    input.HandleEvent(e);
+  void Key(const char* name, bool down) {
+    input.QueueKey(Input::KeyFromName(name), down);
     Frame();
   }
   Button* button = nullptr;
@@ -28,30 +24,30 @@ class KeyboardShortcutTest : public UiFixture {
 };
 
 TEST_F(KeyboardShortcutTest, EitherKeyHoldsTheButtonLikeAFinger) {
-  Key(SDLK_w, true);
+  Key("W", true);
   EXPECT_TRUE(button->isHeld());
   Frame();
   EXPECT_TRUE(button->isHeld());
-  Key(SDLK_w, false);
+  Key("W", false);
   EXPECT_FALSE(button->isHeld());
-  Key(SDLK_UP, true);
-  Key(SDLK_UP, false);
+  Key("Up", true);
+  Key("Up", false);
   EXPECT_EQ(log, "press release click press release click ");
 }
 
 TEST_F(KeyboardShortcutTest, HiddenOrLockedButtonsIgnoreTheirKeys) {
   button->interactable = false;
-  Key(SDLK_UP, true);
-  Key(SDLK_UP, false);
+  Key("Up", true);
+  Key("Up", false);
   button->interactable = true;
   button->object().SetActive(false);
-  Key(SDLK_UP, true);
-  Key(SDLK_UP, false);
+  Key("Up", true);
+  Key("Up", false);
   EXPECT_EQ(log, "");
 
   // Hidden while held: the button lets go, as it would of a finger.
   button->object().SetActive(true);
-  Key(SDLK_UP, true);
+  Key("Up", true);
   button->object().SetActive(false);
   Frame();
   EXPECT_EQ(log, "press release ");

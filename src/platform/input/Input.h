@@ -2,11 +2,10 @@
 // Input devices: keyboard, mouse, fingers, game controllers, the accelerometer
 // and the back key, read once at the start of every frame into a state the game
 // polls, plus the frame's pointer events for the UI. Positions are in window
-// coordinates as SDL reports the mouse: origin top-left, y down.
-#include <SDL.h>
-
+// coordinates: origin top-left, y down. The device layer (SDL) stays behind
+// Input::Backend, in the input module's own files.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +17,40 @@
 
 namespace stuntline {
 
+/// A key by what it types in the current keyboard layout; look one up with Input::KeyFromName.
+enum class KeyCode : std::int32_t { Unknown = 0 };
+
+/// Mouse buttons; None marks a pointer event that is not about a button (a move).
+enum class MouseButton : std::uint8_t { None = 0, Left, Middle, Right, X1, X2 };
+
+/// Game controller buttons, named after their place on the pad.
+enum class ControllerButton : std::uint8_t {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+};
+
+/// Which way up the screen is turned against the device's natural orientation.
+enum class ScreenOrientation { Unknown, Landscape, LandscapeFlipped, Portrait, PortraitFlipped };
+
 /// Where a finger is in its life, as one frame sees it.
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 /// One finger on the screen in this frame.
 struct Touch {
-  /// SDL's finger id, the same from the finger's first frame to its last.
+  /// The device's finger id, the same from the finger's first frame to its last.
   std::int64_t fingerId = 0;
   /// Window coordinates, origin top-left, y down.
   Vec2 position{0.0f};
@@ -44,8 +71,8 @@ struct PointerEvent {
   PointerKind kind = PointerKind::Down;
   /// Window coordinates, origin top-left, y down.
   Vec2 position{0.0f};
-  /// SDL mouse button (SDL_BUTTON_LEFT...); 0 for a mouse move; SDL_BUTTON_LEFT for fingers.
-  int button = SDL_BUTTON_LEFT;
+  /// The mouse button; None for a mouse move; Left for fingers.
+  MouseButton button = MouseButton::Left;
   /// True for events handed in through InjectPointer.
   bool injected = false;
 };
@@ -59,33 +86,39 @@ struct InputConfig {
   /// Window size used when there is no window.
   int logicalWidth = 1280;
   int logicalHeight = 720;
-  /// Held: the emulated tilt rolls left (x towards -tiltKeyMax).
-  SDL_Keycode tiltLeftKey = SDLK_a;
-  /// Held: the emulated tilt rolls right (x towards +tiltKeyMax).
-  SDL_Keycode tiltRightKey = SDLK_d;
+  /// Key name held to roll the emulated tilt left (x towards -tiltKeyMax).
+  std::string tiltLeftKey = "A";
+  /// Key name held to roll the emulated tilt right (x towards +tiltKeyMax).
+  std::string tiltRightKey = "D";
   /// Largest emulated sideways tilt, in g.
   float tiltKeyMax = 1.0f;
   /// How fast the emulated tilt follows the keys, in g per second.
   float tiltKeySpeed = 3.0f;
   /// Left-stick travel (0..1) below which the stick does not tilt.
   float stickDeadZone = 0.15f;
-  /// Extra controller mappings in SDL's gamecontrollerdb format; empty for SDL's built-in ones only.
+  /// Extra controller mappings in the gamecontrollerdb format; empty for the built-in ones only.
   std::string controllerMappings{};
 };
 
-/// The device's gravity reading from SDL's sensor frame (m/s², reaction to gravity,
-/// natural orientation) to the game's: units of g, pointing down, screen axes.
-Vec3 AccelerationForScreen(const float sensorData[3], SDL_DisplayOrientation orientation);
+/// The device's gravity reading (m/s², reaction to gravity, natural orientation)
+/// to the game's: units of g, pointing down, screen axes.
+Vec3 AccelerationForScreen(const float sensorData[3], ScreenOrientation orientation);
 
 /// Per-frame input state. Events queued or polled are applied at the start of
 /// each frame, so a press counts as "down" for exactly the frame it lands in.
 class Input : public EngineService, public ScriptActionTarget {
  public:
-  /// Controller button numbers as the game knows them: 1 is A, 2 is B.
-  static constexpr SDL_GameControllerButton kControllerButton1 = SDL_CONTROLLER_BUTTON_A;
-  static constexpr SDL_GameControllerButton kControllerButton2 = SDL_CONTROLLER_BUTTON_B;
+  /// The device layer; declared in platform/input/InputBackend.h for the input module and its tests.
+  class Backend;
 
-  /// Start SDL's event, controller and sensor subsystems (each one that fails is skipped).
+  /// Controller button numbers as the game knows them: 1 is A, 2 is B.
+  static constexpr ControllerButton kControllerButton1 = ControllerButton::A;
+  static constexpr ControllerButton kControllerButton2 = ControllerButton::B;
+
+  /// The key of a key name ("Left", "Space", "A", "Left Shift"; any case); Unknown for none.
+  static KeyCode KeyFromName(std::string_view name);
+
+  /// Start the device layer's event, controller and sensor subsystems (each one that fails is skipped).
   explicit Input(InputConfig config = {});
   /// Close the devices and stop the subsystems started here.
   ~Input() override;
@@ -99,32 +132,34 @@ class Input : public EngineService, public ScriptActionTarget {
   /// Play `key NAME down|up`, `tilt X [Y [Z]]` and `back`; false for anything else.
   bool TakeScriptAction(const ScriptAction& action) override;
 
-  /// Queue an SDL event as if SDL had delivered it; it counts from the next frame.
-  void HandleEvent(const SDL_Event& event);
+  /// Queue a key going down or up as if the keyboard had sent it; it counts from the next frame.
+  void QueueKey(KeyCode key, bool down);
+  /// Queue a controller button going down or up; it counts from the next frame.
+  void QueueControllerButton(std::int32_t controller, ControllerButton button, bool down);
   /// Queue a pointer event for the UI; it shows in the next frame's pointerEvents() only.
   void InjectPointer(const PointerEvent& event);
 
   // Keyboard.
   /// True while the key is held.
-  bool GetKey(SDL_Keycode key) const;
+  bool GetKey(KeyCode key) const;
   /// True in the frame the key went down.
-  bool GetKeyDown(SDL_Keycode key) const;
+  bool GetKeyDown(KeyCode key) const;
   /// True in the frame the key went up.
-  bool GetKeyUp(SDL_Keycode key) const;
-  /// The same by SDL key name ("Left", "Space", "A"); an unknown name is never held.
-  bool GetKey(std::string_view name) const;
-  bool GetKeyDown(std::string_view name) const;
-  bool GetKeyUp(std::string_view name) const;
+  bool GetKeyUp(KeyCode key) const;
+  /// The same by key name; an unknown name is never held.
+  bool GetKey(std::string_view name) const { return GetKey(KeyFromName(name)); }
+  bool GetKeyDown(std::string_view name) const { return GetKeyDown(KeyFromName(name)); }
+  bool GetKeyUp(std::string_view name) const { return GetKeyUp(KeyFromName(name)); }
   /// True in the frame the back key (Android back, Escape on the desktop) went down.
   bool BackDown() const;
 
   // Mouse.
   /// Last mouse position in window coordinates.
   Vec2 mousePosition() const { return mousePosition_; }
-  /// True while the SDL mouse button (SDL_BUTTON_LEFT...) is held.
-  bool GetMouseButton(int button) const;
-  bool GetMouseButtonDown(int button) const;
-  bool GetMouseButtonUp(int button) const;
+  /// True while the mouse button is held.
+  bool GetMouseButton(MouseButton button) const;
+  bool GetMouseButtonDown(MouseButton button) const;
+  bool GetMouseButtonUp(MouseButton button) const;
 
   // Fingers.
   /// This frame's fingers, in the order they went down; ended ones stay for one frame.
@@ -143,8 +178,8 @@ class Input : public EngineService, public ScriptActionTarget {
   /// Held state of button 1 or 2 of the first controller; false for other numbers.
   bool GetControllerButton(int number) const;
   /// Held state of any button of the first controller.
-  bool GetControllerButton(SDL_GameControllerButton button) const;
-  /// Controllers known now (opened, or seen through injected events).
+  bool GetControllerButton(ControllerButton button) const;
+  /// Controllers known now (opened, or seen through queued events).
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
   // Acceleration.
@@ -160,55 +195,49 @@ class Input : public EngineService, public ScriptActionTarget {
   /// Size of the window in window coordinates, or the logical size without one.
   Vec2 windowSize() const { return windowSize_; }
 
-  /// Be told of every SDL event after it is applied (window events for the renderer); returns an id.
-  int AddEventListener(std::function<void(const SDL_Event&)> listener);
-  void RemoveEventListener(int id);
-
   /// The tilt keys and speeds may be changed at run time.
   InputConfig& config() { return config_; }
   const InputConfig& config() const { return config_; }
 
+  /// The device layer behind this service.
+  Backend& backend() { return *backend_; }
+
  private:
   struct Controller {
-    SDL_JoystickID id = -1;
-    SDL_GameController* device = nullptr;  // null for one seen only through injected events
+    std::int32_t id = -1;
     std::uint32_t buttons = 0;
     float leftX = 0.0f;
   };
-  struct Listener {
-    int id = 0;
-    std::function<void(const SDL_Event&)> call;
+  // A key name from the config, looked up again only when the name changes.
+  struct NamedKey {
+    std::string name;
+    KeyCode key = KeyCode::Unknown;
   };
 
   void NewFrame();
-  void Apply(const SDL_Event& event);
-  void KeyDown(SDL_Keycode key);
-  void KeyUp(SDL_Keycode key);
-  void FingerDown(const SDL_TouchFingerEvent& e);
-  void FingerMove(const SDL_TouchFingerEvent& e);
-  void FingerUp(const SDL_TouchFingerEvent& e);
-  Vec2 FingerPosition(const SDL_TouchFingerEvent& e) const;
-  void ControllerAdded(int deviceIndex);
-  void ControllerRemoved(SDL_JoystickID id);
-  Controller& ControllerById(SDL_JoystickID id);
-  void OpenAccelerometer();
-  void UpdateWindowSize();
+  void KeyDown(KeyCode key);
+  void KeyUp(KeyCode key);
+  void MouseMoved(Vec2 position);
+  void MouseButtonChanged(MouseButton button, bool down, Vec2 position);
+  void FingerDown(std::int64_t fingerId, Vec2 position);
+  void FingerMove(std::int64_t fingerId, Vec2 position);
+  void FingerUp(std::int64_t fingerId, Vec2 position);
+  Controller& ControllerById(std::int32_t id);
+  void ControllerRemoved(std::int32_t id);
+  void ControllerButtonChanged(std::int32_t id, ControllerButton button, bool down);
+  bool HeldByName(const std::string& name, NamedKey& cache);
   void UpdateTilt(float dt);
-  void CloseDevices();
 
   InputConfig config_;
   Engine* engine_ = nullptr;
-  std::uint32_t subsystems_ = 0;  // SDL subsystems this service started
 
-  std::vector<SDL_Event> queued_;
-  std::vector<SDL_Event> applying_;
   std::vector<PointerEvent> injected_;
   int backPressesQueued_ = 0;  // scripted back presses waiting for the next frame
   int backReleasesDue_ = 0;    // scripted back presses to release at the start of the next frame
 
-  std::vector<SDL_Keycode> keysHeld_;
-  std::vector<SDL_Keycode> keysDown_;
-  std::vector<SDL_Keycode> keysUp_;
+  std::vector<KeyCode> keysHeld_;
+  std::vector<KeyCode> keysDown_;
+  std::vector<KeyCode> keysUp_;
 
   Vec2 mousePosition_{0.0f};
   std::uint32_t mouseHeld_ = 0;
@@ -222,18 +251,18 @@ class Input : public EngineService, public ScriptActionTarget {
   std::vector<PointerEvent> pointerEvents_;
   std::vector<Controller> controllers_;
 
-  SDL_Sensor* accelerometer_ = nullptr;
   bool sensorSeen_ = false;
   Vec3 sensorReading_{0.0f, 0.0f, -1.0f};
   float emulatedX_ = 0.0f;
   Vec3 acceleration_{0.0f, 0.0f, -1.0f};
   std::optional<Vec3> override_;
+  NamedKey tiltLeft_;
+  NamedKey tiltRight_;
 
   Vec2 windowSize_{0.0f};
-  std::uint32_t windowId_ = 0;
 
-  std::vector<Listener> listeners_;
-  int nextListenerId_ = 1;
+  // Last: built once the state above exists, and gone before it (it closes the devices).
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace stuntline

@@ -12,7 +12,7 @@ class Button;
 
 class KeyboardShortcut : public Behaviour {
  public:
-  /// SDL key names ("Up", "W", "Space").
+  /// Key names ("Up", "W", "Space", "Left Shift"; any case).
   std::vector<std::string> keys;
 
   void Update() override;

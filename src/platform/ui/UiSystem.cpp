@@ -205,7 +205,7 @@ void UiSystem::Route(const PointerEvent& event) {
   const bool mouse = event.id == kMousePointerId;
   switch (event.kind) {
     case PointerKind::Down: {
-      if (mouse && event.button != SDL_BUTTON_LEFT) return;
+      if (mouse && event.button != MouseButton::Left) return;
       if (Pointer* stale = FindPointer(event.id)) {
         // A down without its up (lost focus): let go of the old press first.
         if (Selectable* c = stale->control.Get()) c->PointerCancel();
@@ -245,7 +245,7 @@ void UiSystem::Route(const PointerEvent& event) {
       return;
     }
     case PointerKind::Up: {
-      if (mouse && event.button != SDL_BUTTON_LEFT) return;
+      if (mouse && event.button != MouseButton::Left) return;
       Pointer* pointer = FindPointer(event.id);
       if (!pointer) return;
       Ref<Selectable> held = pointer->control;
@@ -265,7 +265,7 @@ void UiSystem::BeginFrame(double unscaledDt) {
   // The up of a scripted click lands one frame after its down.
   if (input)
     for (const ScriptedUp& up : pendingUps_)
-      input->InjectPointer(PointerEvent{up.id, PointerKind::Up, up.at, SDL_BUTTON_LEFT, true});
+      input->InjectPointer(PointerEvent{up.id, PointerKind::Up, up.at, MouseButton::Left, true});
   pendingUps_.clear();
 
   // A control hidden or destroyed while held lets go, so no hold button stays down.
@@ -302,7 +302,7 @@ bool UiSystem::TakeScriptAction(const ScriptAction& action) {
       LogWarning("ui", "line {}: release {} without a press", action.line, path);
       return true;
     }
-    input->InjectPointer(PointerEvent{it->second.id, PointerKind::Up, it->second.at, SDL_BUTTON_LEFT, true});
+    input->InjectPointer(PointerEvent{it->second.id, PointerKind::Up, it->second.at, MouseButton::Left, true});
     scriptedHolds_.erase(it);
     return true;
   }
@@ -315,12 +315,12 @@ bool UiSystem::TakeScriptAction(const ScriptAction& action) {
   const Vec2 at = rt->screenRect().center();
   if (press) {
     if (auto held = scriptedHolds_.find(path); held != scriptedHolds_.end()) {
-      input->InjectPointer(PointerEvent{held->second.id, PointerKind::Up, held->second.at, SDL_BUTTON_LEFT, true});
+      input->InjectPointer(PointerEvent{held->second.id, PointerKind::Up, held->second.at, MouseButton::Left, true});
       scriptedHolds_.erase(held);
     }
   }
   const std::int64_t id = nextScriptedId_--;
-  input->InjectPointer(PointerEvent{id, PointerKind::Down, at, SDL_BUTTON_LEFT, true});
+  input->InjectPointer(PointerEvent{id, PointerKind::Down, at, MouseButton::Left, true});
   if (click) pendingUps_.push_back(ScriptedUp{id, at});
   else scriptedHolds_[path] = ScriptedUp{id, at};
   return true;
