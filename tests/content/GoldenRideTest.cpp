@@ -1,0 +1,50 @@
+// The golden ride: a recorded timeline on the test track must end in exactly the
+// stored state (the bike's pose, velocity and flags, the lifetime counters), bit
+// for bit, in every build. A change that is meant to alter the ride updates the
+// stored result with
+//   STUNTLINE_UPDATE_GOLDEN=1 build/tests/content/content_tests --gtest_filter='GoldenRide.*'
+// and says why in its commit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "GameRun.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFrames = 900;  // 15 s at the headless 60 Hz
+
+TEST(GoldenRide, TheTestTrackRideEndsInTheStoredStateToTheBit) {
+  const std::string dir = std::string(STUNTLINE_TEST_DATA) + "/golden/";
+  std::ifstream timelineFile(dir + "TestTrack.timeline");
+  ASSERT_TRUE(timelineFile) << "the golden timeline is in " << dir;
+  std::stringstream timeline;
+  timeline << timelineFile.rdbuf();
+
+  stuntline::test::GameRun game;
+  const auto r = game.Ride("TestTrack", timeline.str(), kFrames);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.report.is_object() && r.report.contains("bike")) << r.output;
+  json counters = json::object();
+  for (const char* key : {"TotalBackFlip", "TotalFrontFlip", "BestAirTime", "OneWheelDriveTime"})
+    counters[key] = r.report["prefs"].contains(key) ? r.report["prefs"][key] : json(nullptr);
+  const json result = {{"frames", r.report["frames"]}, {"bike", r.Bike()}, {"counters", counters}};
+
+  const std::string goldenPath = dir + "TestTrack.golden.json";
+  if (const char* update = std::getenv("STUNTLINE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    std::ofstream(goldenPath) << result.dump(2) << "\n";
+    GTEST_SKIP() << "stored a new golden result in " << goldenPath;
+  }
+  const json golden = stuntline::test::ReadJson(goldenPath);
+  ASSERT_FALSE(golden.is_discarded()) << "no readable golden result at " << goldenPath;
+  EXPECT_EQ(result, golden) << "the ride changed; if that was meant, store the new result with "
+                               "STUNTLINE_UPDATE_GOLDEN=1 build/tests/content/content_tests "
+                               "--gtest_filter='GoldenRide.*'\nnow:\n"
+                            << result.dump(2);
+}
+
+}  // namespace
