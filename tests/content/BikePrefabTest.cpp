@@ -69,16 +69,19 @@ class TestTrackContent : public ::testing::Test {
     engine_ = nullptr;
   }
 
+  // A track without its bike fails each test here instead of crashing the suite.
+  void SetUp() override {
+    ASSERT_NE(roots_, nullptr) << "the test track did not build";
+    ASSERT_NE(Root("Bike"), nullptr) << "the test track has no Bike root";
+    ASSERT_NE(Root("Bike")->GetComponent<BikeController>(), nullptr) << "the Bike root has no BikeController";
+  }
+
   static Object* Root(const std::string& name) {
     for (Object* r : *roots_)
       if (r->name() == name) return r;
     return nullptr;
   }
-  static Object& Bike() {
-    Object* bike = Root("Bike");
-    EXPECT_NE(bike, nullptr);
-    return *bike;
-  }
+  static Object& Bike() { return *Root("Bike"); }
   static BikeController& Controller() { return *Bike().GetComponent<BikeController>(); }
   static std::vector<Object*> Under(Object& o) {
     std::vector<Object*> all;
