@@ -83,9 +83,46 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownKey", OBJ(R"("colour": 3)"), {"A/B", "colour"}},
         BrokenCase{"MissingPrefabInAField", OBJ(R"("components": [{"type": "Linker", "spawn": "Ghost"}])"),
                    {"A/B", "Linker.spawn", "Ghost"}},
-        BrokenCase{"MissingPrefab", R"({"version": 1, "objects": [{"prefab": "Ghost"}]})", {"Ghost"}}),
+        BrokenCase{"MissingPrefab", R"({"version": 1, "objects": [{"prefab": "Ghost"}]})", {"Ghost"}},
+        // Prefab names reach one folder level below the prefab folder and never outside it.
+        BrokenCase{"PrefabTwoFoldersDeep", R"({"version": 1, "objects": [{"prefab": "pieces/old/Post"}]})",
+                   {"pieces/old/Post", "not a prefab name"}},
+        BrokenCase{"PrefabUpAFolder", R"({"version": 1, "objects": [{"prefab": "../prefabs/Wheel"}]})",
+                   {"../prefabs/Wheel", "not a prefab name"}},
+        BrokenCase{"PrefabUpAFolderInside", R"({"version": 1, "objects": [{"prefab": "pieces/../Wheel"}]})",
+                   {"pieces/../Wheel", "not a prefab name"}},
+        BrokenCase{"PrefabAbsolutePath", R"({"version": 1, "objects": [{"prefab": "/pieces/Post"}]})",
+                   {"/pieces/Post", "not a prefab name"}},
+        BrokenCase{"PrefabBackslash", R"({"version": 1, "objects": [{"prefab": "pieces\\Post"}]})",
+                   {"not a prefab name"}},
+        BrokenCase{"PrefabEmptyFileName", R"({"version": 1, "objects": [{"prefab": "pieces/"}]})",
+                   {"not a prefab name"}},
+        BrokenCase{"PrefabInAFieldUpAFolder",
+                   OBJ(R"("components": [{"type": "Linker", "spawn": "pieces/../../Wheel"}])"),
+                   {"A/B", "Linker.spawn", "not a prefab name"}}),
     [](const auto& p) { return std::string(p.param.name); });
 #undef OBJ
+
+TEST(SceneFileTest, PrefabsOneFolderDownAreFoundByFolderAndName) {
+  auto engine = MakeEngine();
+  std::string error;
+  auto data = SceneFile::ParseText(R"({"version": 1, "objects": [{"prefab": "pieces/Post", "name": "Gate",
+                                       "position": [4, 0, 0]}]})",
+                                   "pieces.scene.json", engine->registry(), engine->settings(), engine->prefabs(), error);
+  ASSERT_TRUE(data) << error;
+  std::vector<Object*> roots;
+  ASSERT_TRUE(SceneFile::Build(*data, *engine, roots, error)) << error;
+  ASSERT_EQ(roots.size(), 1u);
+  Object* gate = roots[0];
+  EXPECT_EQ(gate->name(), "Gate");
+  EXPECT_EQ(gate->position(), Vec3(4, 0, 0));
+  auto* linker = gate->GetComponent<Linker>();
+  ASSERT_NE(linker, nullptr);
+  EXPECT_EQ(linker->target.Get(), gate->Find("Cap"));
+  // A prefab in a folder refers to one at the top by its plain name.
+  ASSERT_NE(linker->spawn.data, nullptr);
+  EXPECT_EQ(linker->spawn.name, "Wheel");
+}
 
 TEST(SceneFileTest, DumpWritesFieldsAndReferencesAsPaths) {
   auto engine = MakeEngine();

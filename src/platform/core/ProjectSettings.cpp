@@ -31,6 +31,22 @@ std::filesystem::path ProjectSettings::PrefabPath(std::string_view prefab) const
   return assetDir / "prefabs" / (std::string(prefab) + ".prefab.json");
 }
 
+namespace {
+
+// A plain file or folder name: not empty, not "." or "..", no separator or drive mark.
+bool IsPlainName(std::string_view part) {
+  return !part.empty() && part != "." && part != ".." && part.find_first_of("/\\:") == std::string_view::npos;
+}
+
+}  // namespace
+
+// One folder level sorts the prefabs by subject; anything more could reach outside the prefab folder.
+bool ProjectSettings::IsPrefabName(std::string_view prefab) {
+  const auto slash = prefab.find('/');
+  if (slash == std::string_view::npos) return IsPlainName(prefab);
+  return IsPlainName(prefab.substr(0, slash)) && IsPlainName(prefab.substr(slash + 1));
+}
+
 ProjectSettings ProjectSettings::Defaults(std::filesystem::path assetDir) {
   ProjectSettings s;
   s.assetDir = std::move(assetDir);

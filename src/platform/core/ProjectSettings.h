@@ -32,6 +32,8 @@ struct ProjectSettings {
   std::filesystem::path ScenePath(std::string_view scene) const;
   /// Path of a prefab file, assets/prefabs/<name>.prefab.json.
   std::filesystem::path PrefabPath(std::string_view prefab) const;
+  /// Whether a prefab name stays inside assets/prefabs: "Bike", or one folder deep like "pieces/Kicker".
+  static bool IsPrefabName(std::string_view prefab);
 
   /// Built-in defaults: the standard layers and an empty build list.
   static ProjectSettings Defaults(std::filesystem::path assetDir);

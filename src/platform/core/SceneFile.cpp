@@ -302,7 +302,7 @@ std::shared_ptr<const PrefabData> PrefabCache::Get(const std::string& name, cons
   std::lock_guard lock(mutex_);
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   const auto file = settings.PrefabPath(name);
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+  if (!ProjectSettings::IsPrefabName(name)) {
     error = "prefab \"" + name + "\": not a prefab name";
     return nullptr;
   }

@@ -10,7 +10,9 @@
 //      "overrides": [{"path": "Wheel", "type": "Spinner", "field": "rate", "value": 3},
 //                    {"path": "Wheel/Rim", "active": false}]}]}
 //
-// A prefab file is {"version": 1, "root": {object}}. References are name paths:
+// A prefab file is {"version": 1, "root": {object}}, named by its path under
+// assets/prefabs without ".prefab.json": "Bike", or one folder deep, "pieces/Kicker".
+// References are name paths:
 // in a scene from a root object ("Canvas/Panel/Button"), in a prefab from the
 // prefab's root ("." is the root itself, "Wheel/Rim" a child). A component
 // reference names the object; the field's declared class picks the component.
