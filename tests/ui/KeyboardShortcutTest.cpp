@@ -1,9 +1,19 @@
 // Keys press buttons as fingers would, and only buttons a finger could press.
 #include "UiTestKit.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/KeyboardShortcut.h"
 
 namespace stuntline::test {
 namespace {
+
+// Reads two buttons in its per-frame handler, as the bike's input reads its
+// on-screen buttons.
+struct HeldProbe : Behaviour {
+  Button* byKey = nullptr;
+  Button* byFinger = nullptr;
+  std::vector<std::pair<bool, bool>> seen;
+  void Update() override { seen.emplace_back(byKey->isHeld(), byFinger->isHeld()); }
+};
 
 class KeyboardShortcutTest : public UiFixture {
  protected:
@@ -51,6 +61,25 @@ TEST_F(KeyboardShortcutTest, HiddenOrLockedButtonsIgnoreTheirKeys) {
   button->object().SetActive(false);
   Frame();
   EXPECT_EQ(log, "press release ");
+}
+
+TEST_F(KeyboardShortcutTest, AKeyAndAFingerInOneFrameReachThatFramesHandlers) {
+  // The reader is made before the buttons, so its handler runs before anything of theirs would.
+  auto* probe = engine.CreateObject("Bike").AddComponent<HeldProbe>();
+  probe->byKey = &MakeButton("Brake", *canvas, Centered({-300, 0}, {100, 100}));
+  probe->byKey->object().AddComponent<KeyboardShortcut>()->keys = {"Down"};
+  probe->byFinger = &MakeButton("Lean", *canvas, Centered({300, 0}, {100, 100}));
+  Frame();
+  const Vec2 lean = CentreOf(probe->byFinger->object());
+
+  input.QueueKey(Input::KeyFromName("Down"), true);
+  Pointer(5, PointerKind::Down, lean);
+  Frame();
+  input.QueueKey(Input::KeyFromName("Down"), false);
+  Pointer(5, PointerKind::Up, lean);
+  Frame();
+  const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, true}, {false, false}};
+  EXPECT_EQ(probe->seen, expected);
 }
 
 }  // namespace

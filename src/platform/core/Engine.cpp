@@ -651,7 +651,8 @@ void Engine::Frame(double unscaledDt) {
   time_.scaledTime += scaledDt;
   time_.fixedAccumulator += scaledDt;
 
-  // 2. Services: poll devices, route pointer events to the UI (clicks run here).
+  // 2. Services: poll devices, route pointer events and then keys to the UI
+  //    (clicks and key presses of on-screen buttons run here).
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->BeginFrame(unscaledDt);
 
   // 3. Set-up of behaviours that went live since the last frame.

@@ -1,20 +1,39 @@
 #include "platform/ui/KeyboardShortcut.h"
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace stuntline {
 
-void KeyboardShortcut::Update() {
-  const Input* input = engine().Service<Input>();
+void KeyboardShortcut::OnEnable() {
+  if (UiSystem* ui = engine().Service<UiSystem>()) ui->AddShortcut(*this);
+}
+
+void KeyboardShortcut::OnDisable() {
+  if (UiSystem* ui = engine().Service<UiSystem>()) ui->RemoveShortcut(*this);
+  // A key held while the button goes away lets go of it, as a lifted finger would.
+  if (!held_) return;
+  held_ = false;
+  if (Button* button = object().GetComponent<Button>()) button->PointerCancel();
+}
+
+void KeyboardShortcut::ResolveKeys() {
+  if (resolvedNames_ == keys) return;
+  resolvedNames_ = keys;
+  codes_.clear();
+  for (const std::string& name : keys) codes_.push_back(Input::KeyFromName(name));
+}
+
+void KeyboardShortcut::RouteKeys(const Input& input) {
   Button* button = object().GetComponent<Button>();
-  if (!input || !button) return;
+  if (!button) return;
+  ResolveKeys();
   bool down = false, up = false, anyHeld = false;
-  for (const std::string& key : keys) {
-    down |= input->GetKeyDown(key);
-    up |= input->GetKeyUp(key);
-    anyHeld |= input->GetKey(key);
+  for (KeyCode key : codes_) {
+    down |= input.GetKeyDown(key);
+    up |= input.GetKeyUp(key);
+    anyHeld |= input.GetKey(key);
   }
   if (!held_ && down && button->IsInteractable()) {
     held_ = true;
@@ -26,13 +45,6 @@ void KeyboardShortcut::Update() {
     held_ = false;
     button->PointerCancel();
   }
-}
-
-void KeyboardShortcut::OnDisable() {
-  // A key held while the button goes away lets go of it, as a lifted finger would.
-  if (!held_) return;
-  held_ = false;
-  if (Button* button = object().GetComponent<Button>()) button->PointerCancel();
 }
 
 }  // namespace stuntline

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/KeyboardShortcut.h"
 #include "platform/ui/Selectable.h"
 
 namespace stuntline {
@@ -37,6 +38,8 @@ void UiSystem::Attach(Engine& engine) {
   engine_ = &engine;
   for (Canvas* c : engine.FindObjectsOfType<Canvas>())
     if (c->isActiveAndEnabled()) AddCanvas(*c);
+  for (KeyboardShortcut* k : engine.FindObjectsOfType<KeyboardShortcut>())
+    if (k->isActiveAndEnabled()) AddShortcut(*k);
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -47,6 +50,15 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+}
+
+void UiSystem::AddShortcut(KeyboardShortcut& shortcut) {
+  if (std::find(shortcuts_.begin(), shortcuts_.end(), &shortcut) == shortcuts_.end()) shortcuts_.push_back(&shortcut);
+}
+
+void UiSystem::RemoveShortcut(KeyboardShortcut& shortcut) {
+  // Emptied, not erased: a button's handler may hide another shortcut while keys are routed.
+  std::replace(shortcuts_.begin(), shortcuts_.end(), &shortcut, static_cast<KeyboardShortcut*>(nullptr));
 }
 
 Vec2 UiSystem::screenSize() const {
@@ -279,9 +291,15 @@ void UiSystem::BeginFrame(double unscaledDt) {
     pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
+  std::erase(shortcuts_, nullptr);
   Layout(nullptr, static_cast<float>(unscaledDt));
   if (!input) return;
   for (const PointerEvent& event : input->pointerEvents()) Route(event);
+
+  // Keys after the pointers, still before any handler runs: a button a key holds
+  // is held in the frame the key went down, as it is for a finger.
+  for (std::size_t i = 0, n = shortcuts_.size(); i < n; ++i)
+    if (KeyboardShortcut* k = shortcuts_[i]) k->RouteKeys(*input);
 }
 
 void UiSystem::BuildQuads(std::vector<ScreenQuad>& out) { Layout(&out, 0.0f); }

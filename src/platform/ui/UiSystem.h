@@ -3,7 +3,8 @@
 // this frame's pointer events (mouse and each finger, tracked apart) to the
 // controls: the top-most raycast target under a pointer takes it, and the
 // nearest control on it or above it acts if it is interactable, so a panel with
-// an image blocks what lies behind it. Drawing order is hierarchy order, later
+// an image blocks what lies behind it. Then keys press the buttons they are
+// shortcuts for, so a key acts in the same frame as a finger. Drawing order is hierarchy order, later
 // siblings on top. BuildQuads gives the renderer the frame's screen quads.
 // Timeline actions `click PATH`, `press PATH` and `release PATH` put a pointer
 // on the centre of an element's rectangle, as a finger would.
@@ -28,6 +29,7 @@ namespace stuntline {
 
 class Canvas;
 class Input;
+class KeyboardShortcut;
 class Object;
 class Selectable;
 class Texture;
@@ -59,7 +61,7 @@ class UiSystem : public EngineService, public ScriptActionTarget {
   UiSystem& operator=(const UiSystem&) = delete;
 
   void Attach(Engine& engine) override;
-  /// Lay out, then route this frame's pointer events (Input's BeginFrame must run first).
+  /// Lay out, then route this frame's pointer events and keys (Input's BeginFrame must run first).
   void BeginFrame(double unscaledDt) override;
   /// Play `click PATH`, `press PATH` and `release PATH`; false for anything else.
   bool TakeScriptAction(const ScriptAction& action) override;
@@ -88,6 +90,9 @@ class UiSystem : public EngineService, public ScriptActionTarget {
   // Called by Canvas.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  // Called by KeyboardShortcut.
+  void AddShortcut(KeyboardShortcut& shortcut);
+  void RemoveShortcut(KeyboardShortcut& shortcut);
 
  private:
   struct Hit {
@@ -122,6 +127,7 @@ class UiSystem : public EngineService, public ScriptActionTarget {
   std::optional<Vec2> screenOverride_;
   std::vector<Canvas*> canvases_;
   unsigned nextCanvasOrder_ = 0;
+  std::vector<KeyboardShortcut*> shortcuts_;  // null where one went away while keys were routed
   std::vector<Hit> hits_;  // draw order, from the last layout
   std::vector<Pointer> pointers_;
   Ref<Object> selected_;
