@@ -2,6 +2,7 @@
 // process) must keep every value that was committed before the kill.
 #include "platform/store/Preferences.h"
 
+#include "DamagedStore.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <random>
+#include <thread>
 
 namespace stuntline {
 namespace {
@@ -109,6 +111,80 @@ TEST(PreferencesCrashTest, KillAtAnyMomentKeepsEveryCommittedValue) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
   }
+}
+
+// A damaged store is replaced by its salvaged values; a kill at any moment of the
+// repair must leave every value for the next start to find.
+TEST(PreferencesCrashTest, KillDuringTheRepairOfADamagedStoreLosesNothing) {
+  TempDir dir;
+  constexpr int kKeys = 300;
+  auto valueOf = [](int n) { return std::string(100, char('a' + n % 26)) + std::to_string(n); };
+  const auto source = dir / "source.sqlite";
+  {
+    auto prefs = Preferences::Open(source);
+    for (int n = 0; n < kKeys; ++n) prefs->SetString("Key" + std::to_string(n), valueOf(n));
+  }
+  const std::string damaged = WithWreckedIndex(source);
+  const auto folder = dir / "store";
+  const auto file = folder / "prefs.sqlite";
+  auto fresh = [&] {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WriteBytes(file, damaged);
+  };
+
+  // How long a repair takes here, so the kills fall inside it.
+  fresh();
+  testing::internal::CaptureStderr();
+  auto started = Clock::now();
+  Preferences::Open(file);
+  const auto repair = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+  testing::internal::GetCapturedStderr();
+
+  unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", a repair takes " + std::to_string(repair.count()) + " us");
+  std::mt19937 rng(seed);
+  constexpr int kRounds = 36;
+  int cutShort = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    fresh();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      if (FILE* quiet = freopen("/dev/null", "w", stderr); !quiet) _exit(1);
+      char go = 1;
+      if (write(fds[1], &go, 1) != 1) _exit(1);
+      Preferences::Open(file);
+      _exit(0);
+    }
+    close(fds[1]);
+    char go = 0;
+    ASSERT_EQ(read(fds[0], &go, 1), 1);  // the repair starts now
+    close(fds[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, repair.count() * 3 / 2)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    cutShort += WIFSIGNALED(status);
+
+    SCOPED_TRACE("round " + std::to_string(round));
+    testing::internal::CaptureStderr();
+    auto prefs = Preferences::Open(file);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(prefs->Persistent()) << log;
+    ASSERT_EQ(prefs->Snapshot().size(), std::size_t{kKeys}) << log;
+    for (int n = 0; n < kKeys; ++n) ASSERT_EQ(prefs->GetString("Key" + std::to_string(n)), valueOf(n)) << n << log;
+    prefs.reset();
+    // Once repaired, the store stays repaired.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Preferences::Open(file)->Snapshot().size(), std::size_t{kKeys});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  EXPECT_GE(cutShort, kRounds / 4) << "too few kills landed inside a repair";
 }
 
 }  // namespace

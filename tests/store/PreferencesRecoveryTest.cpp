@@ -2,6 +2,8 @@
 // happened, and keep the damaged bytes for a look later.
 #include "platform/store/Preferences.h"
 
+#include "DamagedStore.h"
+#include "FaultyVfs.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,13 +61,6 @@ void WriteDatabase(const fs::path& file, const std::vector<const char*>& stateme
   sqlite3_close(db);
 }
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(rng());
-  return bytes;
-}
-
 // A real store of several pages, cut short: its first pages are still readable.
 std::string TruncatedStore(const TempDir& dir) {
   fs::path source = dir / "source.sqlite";
@@ -76,6 +71,14 @@ std::string TruncatedStore(const TempDir& dir) {
   std::string bytes = ReadBytes(source);
   EXPECT_GT(bytes.size(), 40000u);
   return bytes.substr(0, bytes.size() / 2);
+}
+
+// Another program's sound database, in the journal mode it chose.
+std::string AnotherProgramsDatabase(const TempDir& dir) {
+  fs::path source = dir / "other.sqlite";
+  WriteDatabase(source, {"PRAGMA journal_mode=DELETE", "CREATE TABLE scores (player TEXT, points INTEGER)",
+                         "INSERT INTO scores VALUES ('ada', 12)", "CREATE TABLE settings (name TEXT, value)"});
+  return ReadBytes(source);
 }
 
 std::string ForeignDatabase(const TempDir& dir) {
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CorruptCase{"GarbageAfterADatabaseHeader",
                                 [](const TempDir&) { return std::string("SQLite format 3", 16) + RandomBytes(4080, 3); }},
                     CorruptCase{"TruncatedStore", TruncatedStore},
-                    CorruptCase{"DatabaseOfAnotherLayout", ForeignDatabase}),
+                    CorruptCase{"DatabaseOfAnotherLayout", ForeignDatabase},
+                    CorruptCase{"AnotherProgramsDatabase", AnotherProgramsDatabase}),
     [](const testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
 
 TEST(PreferencesRecoveryTest, DamageOutsideTheValuesKeepsEveryValue) {
@@ -145,20 +149,7 @@ TEST(PreferencesRecoveryTest, DamageOutsideTheValuesKeepsEveryValue) {
     auto prefs = Preferences::Open(file);
     for (int n = 0; n < kKeys; ++n) prefs->SetString("Key" + std::to_string(n), valueOf(n));
   }
-  // Wreck the key index: the integrity check fails, the rows themselves still read.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* query = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &query, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-  int indexPage = sqlite3_column_int(query, 0);
-  sqlite3_finalize(query);
-  sqlite3_close(db);
-  std::string bytes = ReadBytes(file);
-  int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
-  bytes.replace(std::size_t(indexPage - 1) * pageSize, pageSize, RandomBytes(pageSize, 5));
-  WriteBytes(file, bytes);
+  WriteBytes(file, WithWreckedIndex(file));
 
   testing::internal::CaptureStderr();
   auto prefs = Preferences::Open(file);
@@ -246,12 +237,19 @@ TEST(PreferencesRecoveryTest, RowsThatAreNotValuesAreSkipped) {
                           "INSERT INTO prefs VALUES ('FloatAsText', 1, 'half')",
                           "INSERT INTO prefs VALUES ('StringAsNull', 2, NULL)",
                           "INSERT INTO prefs VALUES ('TypeAsText', 'int', 1)",
+                          // Bytes another tool wrote: the report prints strings as JSON text.
+                          "INSERT INTO prefs VALUES ('StringAsBlob', 2, x'6869')",
+                          "INSERT INTO prefs VALUES (x'4b6579', 0, 5)",
+                          "INSERT INTO prefs VALUES ('NotUtf8', 2, CAST(x'fffe' AS TEXT))",
+                          "INSERT INTO prefs VALUES (CAST(x'c0af' AS TEXT), 0, 3)",
+                          "INSERT INTO prefs VALUES ('Surrogate', 2, CAST(x'eda080' AS TEXT))",
                       });
   testing::internal::CaptureStderr();
   auto prefs = Preferences::Open(file);
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(prefs->Persistent());
-  EXPECT_NE(log.find("skipped 6 rows"), std::string::npos) << log;
+  EXPECT_EQ(Lines(log).size(), 1u) << log;
+  EXPECT_NE(log.find("skipped 11 rows"), std::string::npos) << log;
   EXPECT_TRUE(Backups(file).empty()) << "a readable store with odd rows is not moved aside";
   auto entries = prefs->Snapshot();
   ASSERT_EQ(entries.size(), 3u);
@@ -265,7 +263,7 @@ TEST(PreferencesRecoveryTest, RowsThatAreNotValuesAreSkipped) {
   prefs.reset();
   testing::internal::CaptureStderr();
   EXPECT_EQ(Preferences::Open(file)->GetInt("IntAsText"), 12);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("skipped 5 rows"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("skipped 10 rows"), std::string::npos);
 }
 
 struct UnusablePlace {
@@ -317,12 +315,13 @@ INSTANTIATE_TEST_SUITE_P(Store, UnusablePlaceTest,
                                                        }}),
                          [](const testing::TestParamInfo<UnusablePlace>& p) { return std::string(p.param.name); });
 
+// Permissions where they bind, and the faulty layer for root, which they do not.
 TEST(PreferencesRecoveryTest, ReadOnlyFolderRunsFromMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through folder permissions";
   TempDir dir;
   fs::path folder = dir / "locked";
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  FaultyVfs fault(Fault::ReadOnlyFolder);
   testing::internal::CaptureStderr();
   auto prefs = Preferences::Open(folder / "prefs.sqlite");
   std::string log = testing::internal::GetCapturedStderr();
@@ -334,11 +333,11 @@ TEST(PreferencesRecoveryTest, ReadOnlyFolderRunsFromMemory) {
 }
 
 TEST(PreferencesRecoveryTest, ReadOnlyFileKeepsItsValuesInMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
   TempDir dir;
   fs::path file = dir / "prefs.sqlite";
   Preferences::Open(file)->SetInt("Coin", 900);
   fs::permissions(file, fs::perms::owner_read);
+  FaultyVfs fault(Fault::ReadOnlyFile);
   testing::internal::CaptureStderr();
   auto prefs = Preferences::Open(file);
   std::string log = testing::internal::GetCapturedStderr();
@@ -349,6 +348,171 @@ TEST(PreferencesRecoveryTest, ReadOnlyFileKeepsItsValuesInMemory) {
   EXPECT_EQ(prefs->GetInt("Coin"), 900);
   prefs->SetInt("Coin", 1000);
   EXPECT_EQ(prefs->GetInt("Coin"), 1000);
+}
+
+// A sound store where nothing can be written: its values show, the player is
+// told once that progress will not be saved, and the file is left as it was.
+struct Unwritable {
+  const char* name;
+  Fault fault;
+  fs::perms folderPerms;
+};
+
+class UnwritableStoreTest : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableStoreTest, ShowsItsValuesAndLeavesTheFileAlone) {
+  TempDir dir;
+  fs::path folder = dir / "data";
+  fs::path file = folder / "prefs.sqlite";
+  {
+    auto prefs = Preferences::Open(file);
+    prefs->SetInt("Coin", 2500);
+    prefs->SetString("CONTROLBY", "TILT");
+  }
+  const std::string before = ReadBytes(file);
+  fs::permissions(folder, GetParam().folderPerms);
+  std::unique_ptr<Preferences> prefs;
+  std::string log;
+  {
+    FaultyVfs fault(GetParam().fault);
+    testing::internal::CaptureStderr();
+    prefs = Preferences::Open(file);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(prefs->Persistent());
+    EXPECT_EQ(prefs->GetInt("Coin"), 2500);
+    EXPECT_EQ(prefs->GetString("CONTROLBY"), "TILT");
+    EXPECT_TRUE(prefs->SetInt("Coin", 2600));
+    EXPECT_EQ(prefs->GetInt("Coin"), 2600);
+    prefs->Shutdown();
+    prefs.reset();
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  auto lines = Lines(log);
+  ASSERT_EQ(lines.size(), 1u) << log;
+  EXPECT_NE(lines[0].find("will not be saved"), std::string::npos) << log;
+  EXPECT_TRUE(ReadBytes(file) == before) << "the file is untouched";
+  EXPECT_TRUE(Backups(file).empty()) << "a sound file is never moved aside";
+  EXPECT_EQ(Preferences::Open(file)->GetInt("Coin"), 2500);
+}
+
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
+INSTANTIATE_TEST_SUITE_P(Store, UnwritableStoreTest,
+                         testing::Values(Unwritable{"ReadOnlyFolder", Fault::ReadOnlyFolder, kReadOnlyFolder},
+                                         Unwritable{"ReadOnlyFile", Fault::ReadOnlyFile, fs::perms::owner_all},
+                                         Unwritable{"FullDisk", Fault::FullDisk, fs::perms::owner_all}),
+                         [](const testing::TestParamInfo<Unwritable>& p) { return std::string(p.param.name); });
+
+TEST(PreferencesRecoveryTest, ClosingWhileSavingFailsSaysWhatWasNotSaved) {
+  TempDir dir;
+  fs::path file = dir / "prefs.sqlite";
+  FaultyVfs fault(Fault::None);
+  auto prefs = Preferences::Open(file);
+  prefs->SetInt("Saved", 1);
+  prefs->Flush();
+  fault.Set(Fault::FullDisk);
+  testing::internal::CaptureStderr();
+  prefs->SetInt("Coin", 300);
+  prefs->SetString("CONTROLBY", "TILT");
+  prefs->Flush();
+  prefs->Shutdown();
+  std::string log = testing::internal::GetCapturedStderr();
+  auto lines = Lines(log);
+  ASSERT_EQ(lines.size(), 2u) << log;
+  EXPECT_NE(lines[0].find("retrying"), std::string::npos) << log;
+  EXPECT_NE(lines[1].find("2 changes not saved"), std::string::npos) << log;
+  EXPECT_TRUE(lines[1].ends_with(" not saved: CONTROLBY, Coin")) << log;  // not the key saved before
+}
+
+// The states a kill can leave while a damaged store is replaced by its salvaged
+// values; the next start ends with every value either way.
+struct Interrupted {
+  const char* name;
+  bool damagedFileLeft;  // killed before the damaged file was set aside
+  const char* replacement;  // what lies under the temporary name
+};
+
+class InterruptedRepairTest : public testing::TestWithParam<Interrupted> {};
+
+TEST_P(InterruptedRepairTest, NextStartHasEveryValue) {
+  TempDir dir;
+  fs::path file = dir / "prefs.sqlite";
+  fs::path replacement = dir / "prefs.sqlite.salvage";
+  {
+    auto prefs = Preferences::Open(replacement);
+    prefs->SetInt("Coin", 4321);
+    prefs->SetString("CONTROLBY", "TILT");
+  }
+  const std::string salvaged = ReadBytes(replacement);
+  const std::string damaged = WithWreckedIndex(replacement);
+  if (GetParam().damagedFileLeft) WriteBytes(file, damaged);
+  else WriteBytes(dir / "prefs.sqlite.corrupt-20250101-000000", damaged);
+  if (std::string(GetParam().replacement) == "complete") WriteBytes(replacement, salvaged);
+  else WriteBytes(replacement, salvaged.substr(0, salvaged.size() / 3));
+
+  testing::internal::CaptureStderr();
+  auto prefs = Preferences::Open(file);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(log).size(), 1u) << log;
+  EXPECT_TRUE(prefs->Persistent()) << log;
+  EXPECT_EQ(prefs->GetInt("Coin"), 4321) << log;
+  EXPECT_EQ(prefs->GetString("CONTROLBY"), "TILT") << log;
+  EXPECT_FALSE(fs::exists(replacement));
+  prefs.reset();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Preferences::Open(file)->GetInt("Coin"), 4321);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, InterruptedRepairTest,
+                         testing::Values(Interrupted{"WhileBuildingTheReplacement", true, "partial"},
+                                         Interrupted{"AfterBuildingIt", true, "complete"},
+                                         Interrupted{"BetweenTheTwoMoves", false, "complete"}),
+                         [](const testing::TestParamInfo<Interrupted>& p) { return std::string(p.param.name); });
+
+// An older game killed mid-repair left an empty store and the values in the
+// set-aside copy only.
+TEST(PreferencesRecoveryTest, EmptyStoreRecoversFromACopySetAsideAfterItsLastWrite) {
+  TempDir dir;
+  fs::path file = dir / "prefs.sqlite";
+  fs::path source = dir / "old.sqlite";
+  {
+    auto prefs = Preferences::Open(source);
+    prefs->SetInt("Coin", 900);
+    prefs->SetString("Nick", "rider");
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  fs::path backup = dir / (std::string("prefs.sqlite.corrupt-") + stamp);
+  fs::rename(source, backup);
+  // The fresh, empty store the older game made right after.
+  WriteDatabase(file, {"PRAGMA journal_mode=WAL",
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"});
+
+  testing::internal::CaptureStderr();
+  auto prefs = Preferences::Open(file);
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(Lines(log).size(), 1u) << log;
+  EXPECT_NE(log.find("recovered them"), std::string::npos) << log;
+  EXPECT_NE(log.find(backup.string()), std::string::npos) << log;
+  EXPECT_EQ(prefs->GetInt("Coin"), 900);
+  EXPECT_EQ(prefs->GetString("Nick"), "rider");
+  prefs.reset();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Preferences::Open(file)->GetInt("Coin"), 900);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "recovered once, then a store like any other";
+
+  // A player who reset the store later keeps it empty.
+  Preferences::Open(file)->DeleteAll();
+  auto later = fs::file_time_type::clock::now() + std::chrono::minutes(5);
+  fs::last_write_time(file, later);
+  testing::internal::CaptureStderr();
+  auto reset = Preferences::Open(file);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(reset->HasKey("Coin"));
 }
 
 }  // namespace

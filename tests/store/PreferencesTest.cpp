@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cfloat>
@@ -133,6 +134,41 @@ TEST(PreferencesTest, FileStoreKeepsEveryValueExactlyAcrossReopen) {
   // The injection-looking key did not drop anything: a third open still reads the table.
   reopened.reset();
   EXPECT_EQ(Preferences::Open(file)->GetInt("Coin"), 2000);
+}
+
+// Only UTF-8 text is stored: anything else would reach the report's JSON.
+TEST(PreferencesTest, BytesThatAreNotUtf8AreRefusedAndTheKeyKeepsItsValue) {
+  const std::vector<std::pair<const char*, std::string>> bad = {
+      {"stray continuation", "\x80"},
+      {"two bytes of a byte-order mark", "\xff\xfe"},
+      {"cut short", "caf\xc3"},
+      {"overlong slash", "\xc0\xaf"},
+      {"overlong three bytes", "\xe0\x80\xaf"},
+      {"surrogate", "\xed\xa0\x80"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80"},
+      {"five-byte lead", "\xf8\x88\x80\x80\x80"},
+  };
+  TempDir dir;
+  auto file = dir / "prefs.sqlite";
+  {
+    auto prefs = Preferences::Open(file);
+    prefs->SetString("Nick", "rider");
+    for (const auto& [what, bytes] : bad) {
+      SCOPED_TRACE(what);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(prefs->SetString("Nick", "ok" + bytes));
+      EXPECT_FALSE(prefs->SetInt("Key" + bytes, 1));
+      EXPECT_FALSE(prefs->SetString(bytes, "value"));
+      std::string log = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+      EXPECT_EQ(log.find(bytes), std::string::npos) << "the log line is text too";
+      EXPECT_EQ(prefs->GetString("Nick"), "rider");
+      EXPECT_FALSE(prefs->HasKey("Key" + bytes));
+    }
+    EXPECT_TRUE(prefs->SetString("Nick", "\xf4\x8f\xbf\xbf \xc3\xbc"));  // the highest code point is fine
+    EXPECT_EQ(prefs->Snapshot().size(), 1u);
+  }
+  EXPECT_EQ(Preferences::Open(file)->GetString("Nick"), "\xf4\x8f\xbf\xbf \xc3\xbc");
 }
 
 TEST(PreferencesTest, WritingAnotherTypeReplacesTheKey) {

@@ -8,10 +8,12 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -69,6 +71,70 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   return result;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The
+// report and the dump print stored text as JSON, which takes nothing else.
+bool IsUtf8(std::string_view text) {
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = at + text.size();
+  while (at < end) {
+    const unsigned char lead = *at++;
+    if (lead < 0x80) continue;
+    int more = 0;
+    char32_t code = 0, lowest = 0;
+    if ((lead & 0xe0) == 0xc0) more = 1, code = lead & 0x1f, lowest = 0x80;
+    else if ((lead & 0xf0) == 0xe0) more = 2, code = lead & 0x0f, lowest = 0x800;
+    else if ((lead & 0xf8) == 0xf0) more = 3, code = lead & 0x07, lowest = 0x10000;
+    else return false;
+    if (end - at < more) return false;
+    for (int n = 0; n < more; ++n, ++at) {
+      if ((*at & 0xc0) != 0x80) return false;
+      code = (code << 6) | (*at & 0x3f);
+    }
+    if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+  }
+  return true;
+}
+
+// A file: URI for SQLite, every byte outside the unreserved set escaped, so a
+// '?' or '#' in a player's folder name is not read as a parameter.
+std::string Uri(const fs::path& file, std::string_view parameters) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  uri += '?';
+  uri += parameters;
+  return uri;
+}
+
+// The newest modification of the file and its write-ahead log (a killed writer
+// leaves its last commits in the log only).
+std::optional<fs::file_time_type> LastWrite(const fs::path& file) {
+  std::optional<fs::file_time_type> newest;
+  for (std::string_view suffix : {"", "-wal"}) {
+    std::error_code ec;
+    auto at = fs::last_write_time(WithSuffix(file, suffix), ec);
+    if (!ec && (!newest || at > *newest)) newest = at;
+  }
+  return newest;
+}
+
+// Cuts a list of keys for a log line.
+std::string FewKeys(const std::vector<std::string>& keys) {
+  constexpr std::size_t kShown = 5;
+  std::string text;
+  for (std::size_t n = 0; n < keys.size() && n < kShown; ++n) {
+    if (n) text += ", ";
+    text += keys[n].size() > 40 ? keys[n].substr(0, 40) + "..." : keys[n];
+  }
+  if (keys.size() > kShown) text += fmt::format(" and {} more", keys.size() - kShown);
+  return text;
+}
+
 // <file>.corrupt-YYYYmmdd-HHMMSS, with -2, -3... when that name is taken, so an
 // earlier backup is never overwritten.
 fs::path BackupName(const fs::path& file) {
@@ -84,6 +150,39 @@ fs::path BackupName(const fs::path& file) {
     candidate = WithSuffix(base, "-" + std::to_string(n));
   }
   return candidate;
+}
+
+// The moment a set-aside copy was made, read back from its name.
+std::optional<std::time_t> BackupStamp(const fs::path& backup, const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".corrupt-";
+  const std::string name = backup.filename().string();
+  if (name.compare(0, prefix.size(), prefix) != 0 || name.size() < prefix.size() + 15) return std::nullopt;
+  std::tm local{};
+  const std::string stamp = name.substr(prefix.size(), 15);
+  const char* end = strptime(stamp.c_str(), "%Y%m%d-%H%M%S", &local);
+  if (!end || *end) return std::nullopt;
+  local.tm_isdst = -1;
+  std::time_t at = std::mktime(&local);
+  return at == -1 ? std::nullopt : std::optional(at);
+}
+
+// The set-aside copy with the latest stamp, if any.
+std::optional<std::pair<fs::path, std::time_t>> NewestBackup(const fs::path& file) {
+  std::optional<std::pair<fs::path, std::time_t>> newest;
+  std::error_code ec;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    const std::string name = path.filename().string();
+    if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
+    if (auto stamp = BackupStamp(path, file); stamp && (!newest || *stamp >= newest->second)) newest.emplace(path, *stamp);
+  }
+  return newest;
+}
+
+void RemoveWithSidecars(const fs::path& file) {
+  std::error_code ec;
+  for (std::string_view suffix : {"", "-wal", "-journal", "-shm"}) fs::remove(WithSuffix(file, suffix), ec);
 }
 
 // Moves the file and its write-ahead log aside; a stale log left at the path
@@ -119,40 +218,60 @@ class Preferences::Database {
     std::string reason;
   };
 
-  /// Open file, check it and read its rows.
-  static Opened Open(const fs::path& file) {
+  /// Read a file without writing a byte to it: check it is a sound store of
+  /// ours and take its rows (every readable one, even of a damaged file).
+  /// Status Ok here means sound and ours; nothing is opened for writing.
+  static Opened Inspect(const fs::path& file) {
     Opened result;
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Connection db(raw);
-    if (rc != SQLITE_OK) {
-      result.reason = Message(db.get(), rc);
+    // A read-only place or a full disk cannot give a WAL file its shared-memory
+    // index; an immutable open reads the file without one.
+    Connection db;
+    int rc = SQLITE_OK;
+    for (std::string_view mode : {"mode=ro", "mode=ro&immutable=1"}) {
+      sqlite3* raw = nullptr;
+      rc = sqlite3_open_v2(Uri(file, mode).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      db.reset(raw);
+      if (rc == SQLITE_OK) rc = Query(db.get(), "PRAGMA quick_check", &result.reason);
+      if (rc == SQLITE_OK || IsCorruption(rc)) break;
+    }
+    if (rc != SQLITE_OK && !IsCorruption(rc)) {
+      result.status = Status::Unusable;
+      result.reason = "cannot read the file: " + Message(db.get(), rc);
       return result;
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-
-    auto fail = [&](int code, std::string_view what) {
-      result.status = IsCorruption(code) ? Status::Corrupt : Status::Unusable;
-      result.reason = fmt::format("{}: {}", what, Message(db.get(), code));
-      return std::move(result);
-    };
-
-    // Everything is checked before the first write, so a file that is not ours
-    // goes aside exactly as it was.
-    std::string check;
-    rc = Query(db.get(), "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK && !IsCorruption(rc)) return fail(rc, "cannot read the file");
-    if (rc != SQLITE_OK || check != "ok") {
+    if (rc != SQLITE_OK || result.reason != "ok") {
       result.status = Status::Corrupt;
-      result.reason = rc != SQLITE_OK ? Message(db.get(), rc) : "integrity check: " + check;
+      result.reason = rc != SQLITE_OK ? Message(db.get(), rc) : "integrity check: " + result.reason;
       std::replace(result.reason.begin(), result.reason.end(), '\n', ' ');  // the error stays one line
       // Keep whatever rows can still be read; the rest is lost with the damage.
       ReadRows(db.get(), result);
       return result;
     }
+    result.reason.clear();
+    // Another program's database is not ours to add a table to.
+    std::string others;
+    rc = Query(db.get(),
+               "SELECT group_concat(name, ', ') FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
+               "AND name <> 'prefs' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+               &others);
+    if (rc != SQLITE_OK) {
+      result.status = IsCorruption(rc) ? Status::Corrupt : Status::Unusable;
+      result.reason = "cannot read the schema: " + Message(db.get(), rc);
+      return result;
+    }
+    if (!others.empty()) {
+      result.status = Status::Corrupt;
+      result.reason = "it is another program's database (tables " + (others.size() > 80 ? others.substr(0, 80) + "..." : others) + ")";
+      return result;
+    }
     std::string tables;
     rc = Query(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
-    if (rc != SQLITE_OK) return fail(rc, "cannot read the schema");
+    if (rc != SQLITE_OK) {
+      result.status = Status::Unusable;
+      result.reason = "cannot read the schema: " + Message(db.get(), rc);
+      return result;
+    }
     if (tables != "0") {
       rc = ReadRows(db.get(), result);
       if (rc != SQLITE_OK) {
@@ -162,11 +281,42 @@ class Preferences::Database {
         return result;
       }
     }
+    result.status = Status::Ok;
+    return result;
+  }
 
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-      result.status = Status::ReadOnly;
-      return result;
+  /// Open file for reading and writing, check it and read its rows. A sound file
+  /// that cannot be written (read-only, full disk) gives ReadOnly with its values.
+  static Opened Open(const fs::path& file) {
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec) || ec;
+    Opened result;
+    if (existed) {
+      // Everything is checked before the first write, so a file that is not ours
+      // goes aside exactly as it was.
+      result = Inspect(file);
+      if (result.status != Status::Ok) return result;
     }
+    // From here a failure is the place's, not the file's: the values read stay.
+    auto cannotWrite = [&](std::string reason) {
+      result.status = existed ? Status::ReadOnly : Status::Unusable;
+      result.reason = std::move(reason);
+      return std::move(result);
+    };
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) return cannotWrite(Message(db.get(), rc));
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    auto fail = [&](int code, std::string_view what) {
+      if (IsCorruption(code)) {
+        result.status = Status::Corrupt;
+        result.reason = fmt::format("{}: {}", what, Message(db.get(), code));
+        return std::move(result);
+      }
+      return cannotWrite(fmt::format("{}: {}", what, Message(db.get(), code)));
+    };
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return cannotWrite("the file is read-only");
     // WAL with synchronous=NORMAL: a commit costs no fsync and a killed process
     // loses nothing that was committed.
     std::string mode;
@@ -177,18 +327,12 @@ class Preferences::Database {
     if (rc != SQLITE_OK) return fail(rc, "cannot set synchronous");
     rc = Query(db.get(), "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
                nullptr);
-    if ((rc & 0xff) == SQLITE_READONLY) {
-      result.status = Status::ReadOnly;
-      return result;
-    }
     if (rc != SQLITE_OK) return fail(rc, "cannot create the table");
 
     auto database = std::make_unique<Database>();
     database->db_ = std::move(db);
     if (!database->PrepareWrites()) {
-      result.status = Status::Unusable;
-      result.reason = std::string("cannot prepare writes: ") + sqlite3_errmsg(database->db_.get());
-      return result;
+      return cannotWrite(std::string("cannot prepare writes: ") + sqlite3_errmsg(database->db_.get()));
     }
     result.status = Status::Ok;
     result.database = std::move(database);
@@ -234,8 +378,9 @@ class Preferences::Database {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  // Reads every row it can; a row of an unknown type or a value that does not fit
-  // its type is skipped (a hand-edited or damaged file).
+  // Reads every row it can; a row of an unknown type, a value that does not fit
+  // its type or text that is not UTF-8 is skipped (a hand-edited or damaged file,
+  // another tool's bytes).
   static int ReadRows(sqlite3* db, Opened& result) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
@@ -246,13 +391,16 @@ class Preferences::Database {
       int keyType = sqlite3_column_type(row, 0);
       int typeType = sqlite3_column_type(row, 1);
       int valueType = sqlite3_column_type(row, 2);
-      if ((keyType != SQLITE_TEXT && keyType != SQLITE_BLOB) || typeType != SQLITE_INTEGER) {
+      if (keyType != SQLITE_TEXT || typeType != SQLITE_INTEGER) {
         ++result.skippedRows;
         continue;
       }
-      const void* keyBytes = keyType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 0))
-                                                    : sqlite3_column_blob(row, 0);
-      std::string key(static_cast<const char*>(keyBytes), sqlite3_column_bytes(row, 0));
+      const auto* keyBytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+      std::string key(keyBytes ? keyBytes : "", sqlite3_column_bytes(row, 0));
+      if (!IsUtf8(key)) {
+        ++result.skippedRows;
+        continue;
+      }
       Value value;
       bool ok = false;
       switch (sqlite3_column_int64(row, 1)) {
@@ -277,12 +425,11 @@ class Preferences::Database {
           break;
         case kTypeString:
           value.type = PrefType::String;
-          if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) {
-            const void* bytes = valueType == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 2))
-                                                         : sqlite3_column_blob(row, 2);
+          if (valueType == SQLITE_TEXT) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             int size = sqlite3_column_bytes(row, 2);
-            if (size > 0) value.s.assign(static_cast<const char*>(bytes), size);
-            ok = true;
+            if (bytes && size > 0) value.s.assign(bytes, size);
+            ok = IsUtf8(value.s);
           }
           break;
         default: break;
@@ -354,6 +501,62 @@ class Preferences::Database {
   std::string lastError_;
 };
 
+bool Preferences::Replace(const fs::path& file, const fs::path& replacement, const SlotMap& values, fs::path& backup,
+                          std::string& problem) {
+  // The salvaged store is built complete under another name first; the damaged
+  // file goes aside only then, and the new one takes its place by a rename.
+  // A kill at any step leaves either the damaged file (salvaged again at the
+  // next start) or the finished replacement (moved in at the next start).
+  RemoveWithSidecars(replacement);
+  {
+    Database::Opened fresh = Database::Open(replacement);
+    if (fresh.status != Database::Status::Ok) {
+      problem = "cannot create '" + replacement.string() + "': " + fresh.reason;
+      RemoveWithSidecars(replacement);
+      return false;
+    }
+    std::vector<Write> batch;
+    for (const auto& [key, slot] : values) batch.push_back(Write{WriteKind::Put, key, slot.value});
+    if (!batch.empty() && !fresh.database->Commit(true, batch, batch.size())) {
+      problem = "cannot write the kept values: " + fresh.database->LastError();
+      fresh.database.reset();
+      RemoveWithSidecars(replacement);
+      return false;
+    }
+  }  // closed: its log is folded into the file
+  backup = BackupName(file);
+  if (!MoveAside(file, backup, problem)) {
+    RemoveWithSidecars(replacement);
+    return false;
+  }
+  return MoveAside(replacement, file, problem);
+}
+
+void Preferences::RecoverFromSetAside(const fs::path& file, Database& database, SlotMap& values) {
+  // An empty store next to a set-aside copy made after its last write is what a
+  // repair interrupted by an older game leaves: the values sit in the copy only.
+  // A store emptied on purpose was written after any copy, so it stays empty.
+  constexpr auto kSlack = std::chrono::seconds(5);  // the copy's stamp is taken just before the fresh store is made
+  auto newest = NewestBackup(file);
+  auto lastWrite = LastWrite(file);
+  if (!newest || !lastWrite) return;
+  const auto setAside = std::chrono::system_clock::from_time_t(newest->second);
+  const auto written = std::chrono::file_clock::to_sys(*lastWrite);
+  if (written > setAside + kSlack) return;
+  Database::Opened copy = Database::Inspect(newest->first);
+  if (copy.values.empty()) return;
+  std::vector<Write> batch;
+  for (const auto& [key, slot] : copy.values) batch.push_back(Write{WriteKind::Put, key, slot.value});
+  if (!database.Commit(false, batch, batch.size())) {
+    LogError(kModule, "'{}' is empty but '{}', set aside after its last write, holds {} values; cannot copy them back: {}",
+             file.string(), newest->first.string(), copy.values.size(), database.LastError());
+    return;
+  }
+  LogWarning(kModule, "'{}' was empty but '{}', set aside after its last write, held {} values; recovered them",
+             file.string(), newest->first.string(), copy.values.size());
+  values = std::move(copy.values);
+}
+
 Preferences::Preferences(Key, fs::path file) : file_(std::move(file)) {}
 
 Preferences::~Preferences() { Shutdown(); }
@@ -379,15 +582,29 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) {
     }
   }
 
+  // A repair stopped between setting the damaged file aside and putting the
+  // salvaged store in its place leaves only the salvaged store: finish the move.
+  const fs::path replacement = WithSuffix(file, ".salvage");
+  if (fs::exists(replacement, ec)) {
+    std::string moveError;
+    if (!fs::exists(file, ec) && MoveAside(replacement, file, moveError)) {
+      LogWarning(kModule, "'{}' was being repaired when the game stopped; put the salvaged values in place", name);
+    } else {
+      // Still being built when the game stopped: the damaged file is still there
+      // and is salvaged again below.
+      RemoveWithSidecars(replacement);
+    }
+  }
+
   Database::Opened opened = Database::Open(file);
   if (opened.status == Database::Status::Corrupt) {
     SlotMap salvaged = std::move(opened.values);
     std::string reason = std::move(opened.reason);
-    fs::path backup = BackupName(file);
-    std::string moveError;
-    if (!MoveAside(file, backup, moveError)) {
-      LogError(kModule, "'{}' is damaged ({}) and cannot be moved aside ({}); progress and settings will not be saved",
-               name, reason, moveError);
+    std::string problem;
+    fs::path backup;
+    if (!Replace(file, replacement, salvaged, backup, problem)) {
+      LogError(kModule, "'{}' is damaged ({}) and cannot be replaced ({}); progress and settings will not be saved",
+               name, reason, problem);
       prefs->values_ = std::move(salvaged);
       return prefs;
     }
@@ -395,14 +612,9 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) {
     std::string kept = salvaged.empty() ? "" : fmt::format(", keeping {} readable values", salvaged.size());
     LogError(kModule, "'{}' is not a usable preference store ({}); moved it to '{}' and started a fresh one{}", name,
              reason, backup.string(), kept);
-    if (opened.status == Database::Status::Ok && !salvaged.empty()) {
-      std::vector<Write> batch;
-      for (const auto& [key, slot] : salvaged) batch.push_back(Write{WriteKind::Put, key, slot.value});
-      if (!opened.database->Commit(true, batch, batch.size())) {
-        LogError(kModule, "cannot write the kept values to '{}': {}", name, opened.database->LastError());
-      }
-    }
-    opened.values = std::move(salvaged);
+    if (opened.status != Database::Status::Ok) opened.values = std::move(salvaged);
+  } else if (opened.status == Database::Status::Ok && opened.values.empty()) {
+    RecoverFromSetAside(file, *opened.database, opened.values);
   }
 
   switch (opened.status) {
@@ -470,7 +682,12 @@ void Preferences::MarkDirty(SlotMap::iterator slot) {
   ++queuedSeq_;
 }
 
-void Preferences::Put(const std::string& key, PrefType type, int i, float f, const std::string& s) {
+bool Preferences::Put(const std::string& key, PrefType type, int i, float f, const std::string& s) {
+  if (!IsUtf8(key) || (type == PrefType::String && !IsUtf8(s))) {
+    LogError(kModule, "refused to store {} under a key{}: it is not UTF-8 text", type == PrefType::String ? "a string" : "a value",
+             IsUtf8(key) ? " '" + (key.size() > 40 ? key.substr(0, 40) + "..." : key) + "'" : "");
+    return false;
+  }
   {
     std::lock_guard lock(guard_);
     auto [it, added] = values_.try_emplace(key);
@@ -480,24 +697,27 @@ void Preferences::Put(const std::string& key, PrefType type, int i, float f, con
       bool same = type == PrefType::Int     ? value.i == i
                   : type == PrefType::Float ? std::bit_cast<std::uint32_t>(value.f) == std::bit_cast<std::uint32_t>(f)
                                             : value.s == s;
-      if (same) return;
+      if (same) return true;
     }
     slot.present = true;
     value.type = type;
     value.i = i;
     value.f = f;
     value.s.assign(s);  // keeps its capacity when a shorter or empty string comes
-    if (!persistent_) return;
+    if (!persistent_) return true;
     MarkDirty(it);
   }
   wake_.notify_one();
+  return true;
 }
 
-void Preferences::SetInt(const std::string& key, int v) { Put(key, PrefType::Int, v, 0.0f, {}); }
+bool Preferences::SetInt(const std::string& key, int v) { return Put(key, PrefType::Int, v, 0.0f, {}); }
 
-void Preferences::SetFloat(const std::string& key, float v) { Put(key, PrefType::Float, 0, v, {}); }
+bool Preferences::SetFloat(const std::string& key, float v) { return Put(key, PrefType::Float, 0, v, {}); }
 
-void Preferences::SetString(const std::string& key, const std::string& v) { Put(key, PrefType::String, 0, 0.0f, v); }
+bool Preferences::SetString(const std::string& key, const std::string& v) {
+  return Put(key, PrefType::String, 0, 0.0f, v);
+}
 
 void Preferences::DeleteKey(const std::string& key) {
   {
@@ -564,6 +784,11 @@ void Preferences::Shutdown() {
   wake_.notify_one();
   writer_.join();
   database_.reset();
+  std::lock_guard lock(guard_);
+  if (!unsaved_.empty()) {
+    LogError(kModule, "closing '{}' with {} changes not saved: {}", file_.string(), unsaved_.size(), FewKeys(unsaved_));
+    unsaved_.clear();
+  }
 }
 
 std::size_t Preferences::TakeDirty(std::vector<Write>& batch) {
@@ -591,6 +816,7 @@ std::size_t Preferences::TakeDirty(std::vector<Write>& batch) {
 void Preferences::WriterLoop() {
   std::vector<Write> batch;  // reused: its strings keep their capacity
   bool failing = false;      // the last commit failed: the file lags behind memory
+  std::set<std::string, std::less<>> lagging;  // keys changed since the last good commit, while failing
   std::unique_lock lock(guard_);
   for (;;) {
     if (failing) {
@@ -600,10 +826,18 @@ void Preferences::WriterLoop() {
       if (dirty_.empty() && !wipePending_) break;  // stopping, nothing left
     }
     std::uint64_t seq = queuedSeq_;
+    const bool wipeAsked = wipePending_;
     bool wipe = wipePending_ || failing;
     wipePending_ = false;
     std::size_t count = TakeDirty(batch);
+    // What cannot be committed is noted for the last message, only once commits
+    // fail, and before a failing writer's batch is replaced by every value.
+    auto noteLagging = [&] {
+      for (std::size_t n = 0; n < count; ++n) lagging.insert(batch[n].key);
+      if (wipeAsked) lagging.insert("(deleting every key)");
+    };
     if (failing) {
+      noteLagging();
       // What failed before is unknown to the file: write everything again.
       count = 0;
       for (const auto& [key, slot] : values_) {
@@ -619,10 +853,16 @@ void Preferences::WriterLoop() {
       LogInfo(kModule, "saving to '{}' works again", file_.string());
     }
     lock.lock();
+    if (!ok && !failing) noteLagging();
+    if (ok) lagging.clear();
     failing = !ok;
     doneSeq_ = seq;
     done_.notify_all();
     if (stopping_ && (failing || (dirty_.empty() && !wipePending_))) break;
+  }
+  if (failing) {
+    for (SlotMap::iterator it : dirty_) lagging.insert(it->first);
+    unsaved_.assign(lagging.begin(), lagging.end());
   }
 }
 

@@ -49,12 +49,14 @@ class Preferences : public EngineService {
   /// The string stored under key, or def when it is missing or not a string.
   std::string GetString(const std::string& key, const std::string& def = "") const;
 
-  /// Store an int under key, replacing any value of any type.
-  void SetInt(const std::string& key, int v);
-  /// Store a float under key, replacing any value of any type.
-  void SetFloat(const std::string& key, float v);
-  /// Store a string under key, replacing any value of any type.
-  void SetString(const std::string& key, const std::string& v);
+  // Keys and strings are UTF-8 text; other bytes are refused with one log line
+  // and a false result, and the key keeps what it held.
+  /// Store an int under key, replacing any value of any type; false when the key is not UTF-8.
+  bool SetInt(const std::string& key, int v);
+  /// Store a float under key, replacing any value of any type; false when the key is not UTF-8.
+  bool SetFloat(const std::string& key, float v);
+  /// Store a string under key, replacing any value of any type; false when key or value is not UTF-8.
+  bool SetString(const std::string& key, const std::string& v);
 
   /// True when key holds a value.
   bool HasKey(const std::string& key) const;
@@ -111,8 +113,11 @@ class Preferences : public EngineService {
     Value value;
   };
 
+  static bool Replace(const std::filesystem::path& file, const std::filesystem::path& replacement, const SlotMap& values,
+                      std::filesystem::path& backup, std::string& problem);
+  static void RecoverFromSetAside(const std::filesystem::path& file, Database& database, SlotMap& values);
   const Value* Find(const std::string& key) const;
-  void Put(const std::string& key, PrefType type, int i, float f, const std::string& s);
+  bool Put(const std::string& key, PrefType type, int i, float f, const std::string& s);
   void MarkDirty(SlotMap::iterator slot);
   std::size_t TakeDirty(std::vector<Write>& batch);
   void WriterLoop();
@@ -128,6 +133,7 @@ class Preferences : public EngineService {
   std::uint64_t doneSeq_ = 0;
   bool persistent_ = false;
   bool stopping_ = false;
+  std::vector<std::string> unsaved_;  // what the writer could not commit when it stopped
   std::condition_variable wake_;
   std::condition_variable done_;
 
