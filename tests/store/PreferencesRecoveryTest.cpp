@@ -352,6 +352,13 @@ TEST(PreferencesRecoveryTest, ReadOnlyFileKeepsItsValuesInMemory) {
 
 // A sound store where nothing can be written: its values show, the player is
 // told once that progress will not be saved, and the file is left as it was.
+// A closed store holding a rider's coins and control choice.
+void WriteRiderStore(const fs::path& file, int coins) {
+  auto prefs = Preferences::Open(file);
+  prefs->SetInt("Coin", coins);
+  prefs->SetString("CONTROLBY", "TILT");
+}
+
 struct Unwritable {
   const char* name;
   Fault fault;
@@ -364,11 +371,7 @@ TEST_P(UnwritableStoreTest, ShowsItsValuesAndLeavesTheFileAlone) {
   TempDir dir;
   fs::path folder = dir / "data";
   fs::path file = folder / "prefs.sqlite";
-  {
-    auto prefs = Preferences::Open(file);
-    prefs->SetInt("Coin", 2500);
-    prefs->SetString("CONTROLBY", "TILT");
-  }
+  WriteRiderStore(file, 2500);
   const std::string before = ReadBytes(file);
   fs::permissions(folder, GetParam().folderPerms);
   std::unique_ptr<Preferences> prefs;
@@ -438,11 +441,7 @@ TEST_P(InterruptedRepairTest, NextStartHasEveryValue) {
   TempDir dir;
   fs::path file = dir / "prefs.sqlite";
   fs::path replacement = dir / "prefs.sqlite.salvage";
-  {
-    auto prefs = Preferences::Open(replacement);
-    prefs->SetInt("Coin", 4321);
-    prefs->SetString("CONTROLBY", "TILT");
-  }
+  WriteRiderStore(replacement, 4321);
   const std::string salvaged = ReadBytes(replacement);
   const std::string damaged = WithWreckedIndex(replacement);
   if (GetParam().damagedFileLeft) WriteBytes(file, damaged);
