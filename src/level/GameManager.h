@@ -1,9 +1,13 @@
 #pragma once
-// The course scene's manager. For now it carries the tutorial's prompts and
-// the five control buttons that the rider input's tutorial hooks unlock.
+// The course scene's manager: shows the selected course's root and hides the
+// others, prepares the controls for the control mode and the tutorial course,
+// labels the course and clears the finish flag.
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace stuntline {
 
@@ -11,17 +15,24 @@ class GameManager : public Behaviour {
  public:
   static Ref<GameManager> insatnce;
 
-  Ref<Object> AccePanel;
-  Ref<Object> BrackPanel;
-  Ref<Object> LeftRightPanel;
-  Ref<Object> JumpPanel;
-  Ref<Button> BrackButton;
-  Ref<Button> AcceButton;
+  Ref<Button> JumpButton;
   Ref<Button> LeftButton;
   Ref<Button> RightButton;
-  Ref<Button> JumpButton;
+  Ref<Button> AcceButton;
+  Ref<Button> BrackButton;
+  Ref<Object> JumpPanel;
+  Ref<Object> LeftRightPanel;
+  Ref<Object> AccePanel;
+  Ref<Object> BrackPanel;
+  Ref<Object> TimeText;
+  std::vector<Ref<Object>> Levels;  // the scene's course roots, by entry
+  std::vector<Ref<Text>> LevelText;
+
+  /// The entry of Levels that shows course n: n - 10 from course 11 on, else n.
+  static int CourseRootEntry(int course);
 
   void Awake() override;
+  void Start() override;
 };
 
 }  // namespace stuntline

@@ -1,32 +1,69 @@
 #include "level/LevelClasses.h"
 
 #include "platform/core/Registry.h"
+#include "level/BridgeRotationPrivent.h"
 #include "level/CanvasManager.h"
+#include "level/CoinScript.h"
 #include "level/GameManager.h"
+#include "level/LevelNavigation.h"
+#include "level/LevelStart.h"
+#include "level/Rotation.h"
+#include "level/SavePoint.h"
+#include "level/StarScript.h"
 #include "level/TimeCounter.h"
 
 namespace stuntline {
 
 void RegisterLevelClasses(Registry& registry) {
-  registry.Class<TimeCounter>("TimeCounter");
+  registry.Class<TimeCounter>("TimeCounter")
+      .Operation("UpdateLevelTimer", &TimeCounter::UpdateLevelTimer)
+      .Operation("startTimer", &TimeCounter::startTimer);
   registry.Class<CanvasManager>("CanvasManager")
       .Field("AirtimeText", &CanvasManager::AirtimeText)
       .Field("flipLabel", &CanvasManager::flipLabel);
   registry.Class<GameManager>("GameManager")
-      .Field("AccePanel", &GameManager::AccePanel)
-      .Field("BrackPanel", &GameManager::BrackPanel)
-      .Field("LeftRightPanel", &GameManager::LeftRightPanel)
-      .Field("JumpPanel", &GameManager::JumpPanel)
-      .Field("BrackButton", &GameManager::BrackButton)
-      .Field("AcceButton", &GameManager::AcceButton)
+      .Field("JumpButton", &GameManager::JumpButton)
       .Field("LeftButton", &GameManager::LeftButton)
       .Field("RightButton", &GameManager::RightButton)
-      .Field("JumpButton", &GameManager::JumpButton);
+      .Field("AcceButton", &GameManager::AcceButton)
+      .Field("BrackButton", &GameManager::BrackButton)
+      .Field("JumpPanel", &GameManager::JumpPanel)
+      .Field("LeftRightPanel", &GameManager::LeftRightPanel)
+      .Field("AccePanel", &GameManager::AccePanel)
+      .Field("BrackPanel", &GameManager::BrackPanel)
+      .Field("TimeText", &GameManager::TimeText)
+      .Field("Levels", &GameManager::Levels)
+      .Field("LevelText", &GameManager::LevelText);
+  registry.Class<LevelStart>("LevelStart")
+      .Field("TimeText", &LevelStart::TimeText)
+      .Field("StarText", &LevelStart::StarText);
+  registry.Class<LevelNavigation>("LevelNavigation")
+      .Field("EndPoint", &LevelNavigation::EndPoint)
+      .Field("LevelNev", &LevelNavigation::LevelNev)
+      .Field("Star1", &LevelNavigation::Star1)
+      .Field("Star2", &LevelNavigation::Star2)
+      .Field("Star3", &LevelNavigation::Star3)
+      .Field("StarR1", &LevelNavigation::StarR1)
+      .Field("StarR2", &LevelNavigation::StarR2)
+      .Field("StarR3", &LevelNavigation::StarR3)
+      .Field("Bomb", &LevelNavigation::Bomb)
+      .Operation("CoinDisble", &LevelNavigation::CoinDisble)
+      .Operation("BombReset", &LevelNavigation::BombReset)
+      .State("Distance", [](const LevelNavigation& n) { return n.Distance; })
+      .State("s1a", [](const LevelNavigation& n) { return n.s1a; })
+      .State("s2a", [](const LevelNavigation& n) { return n.s2a; })
+      .State("s3a", [](const LevelNavigation& n) { return n.s3a; });
+  registry.Class<CoinScript>("CoinScript");
+  registry.Class<StarScript>("StarScript");
+  registry.Class<Rotation>("Rotation");
+  registry.Class<BridgeRotationPrivent>("BridgeRotationPrivent");
+  registry.Class<SavePoint>("SavePoint").Field("Player", &SavePoint::Player);
 }
 
 void ResetLevelStatics() {
   CanvasManager::Instance = {};
   GameManager::insatnce = {};
+  LevelNavigation::Instent = {};
   TimeCounter::TimerBool = false;
   TimeCounter::i = 0;
 }
