@@ -2,6 +2,9 @@
 // cap, moves made by code, drawing interpolation and bounds.
 #include "PhysicsFixture.h"
 
+#include <cmath>
+#include <vector>
+
 #include "platform/physics/CapsuleCollider.h"
 
 namespace stuntline::test {
@@ -193,6 +196,90 @@ TEST_F(RigidBodyTest, BoundsFollowTheShapeInWorldSpace) {
   EXPECT_NEAR(b.center.y, 1.0f, 1e-5f);
   EXPECT_NEAR(b.extents.y, 2.0f, 1e-5f);  // height 2, scaled by 2, now upright
   EXPECT_NEAR(b.extents.x, 1.0f, 1e-5f);
+}
+
+TEST_F(RigidBodyTest, RoundShapesTurningAboutTheirAxisKeepTheirBounds) {
+  // A wheel's ground probe reads its half height from these bounds: it must not
+  // change as the wheel spins. Each shape is checked against points on its own
+  // surface, carried to the world by the object's transform.
+  struct Case {
+    const char* name;
+    int kind;  // 0 sphere, 1 capsule, 2 cylinder
+    int axis;
+    float radius, height;
+    Quat tilt;  // the rest of the object's turn, after the spin
+  };
+  const Quat none(1.0f, 0.0f, 0.0f, 0.0f);
+  const Case cases[] = {
+      {"wheel", 2, 2, 0.35f, 0.15f, none},
+      {"wheel pitched up", 2, 2, 0.35f, 0.15f, AngleAxisDegrees(35.0f, {0.0f, 0.0f, 1.0f})},
+      {"wheel leant over", 2, 2, 0.35f, 0.15f, AngleAxisDegrees(25.0f, {1.0f, 0.0f, 0.0f})},
+      {"upright drum", 2, 1, 0.5f, 1.2f, AngleAxisDegrees(60.0f, {1.0f, 1.0f, 0.0f})},
+      {"capsule bone", 1, 0, 0.08f, 0.4f, AngleAxisDegrees(40.0f, {0.0f, 1.0f, 1.0f})},
+      {"capsule post", 1, 1, 0.3f, 2.0f, none},
+      {"ball", 0, 0, 0.4f, 0.0f, AngleAxisDegrees(70.0f, {1.0f, 2.0f, 3.0f})},
+  };
+  const float angles[] = {0.0f, 13.0f, 45.0f, 90.0f, 137.0f, 180.0f, 251.0f, 315.0f};
+  const Vec3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& o = engine.CreateObject(c.name);
+    o.SetPosition({2.0f, 1.0f, -3.0f});
+    Collider* collider = nullptr;
+    if (c.kind == 0) {
+      auto* sphere = o.AddComponent<SphereCollider>();
+      sphere->SetRadius(c.radius);
+      collider = sphere;
+    } else if (c.kind == 1) {
+      auto* capsule = o.AddComponent<CapsuleCollider>();
+      capsule->SetRadius(c.radius);
+      capsule->SetHeight(c.height);
+      capsule->SetDirection(c.axis);
+      collider = capsule;
+    } else {
+      auto* cylinder = o.AddComponent<CylinderCollider>();
+      cylinder->SetRadius(c.radius);
+      cylinder->SetHeight(c.height);
+      cylinder->SetAxis(c.axis);
+      collider = cylinder;
+    }
+    // Surface points in the object's frame: rims for the cylinder, end balls for the capsule.
+    const Vec3 along = units[c.axis], across1 = units[(c.axis + 1) % 3], across2 = units[(c.axis + 2) % 3];
+    const float half = c.kind == 2 ? 0.5f * c.height : c.kind == 1 ? 0.5f * c.height - c.radius : 0.0f;
+    std::vector<Vec3> surface;
+    constexpr int kSteps = 360;
+    for (int i = 0; i < kSteps; ++i) {
+      const float t = 2.0f * 3.14159265f * static_cast<float>(i) / kSteps;
+      for (float end : {-1.0f, 1.0f}) {
+        if (c.kind == 2) {
+          surface.push_back(end * half * along + c.radius * (std::cos(t) * across1 + std::sin(t) * across2));
+          continue;
+        }
+        for (int j = 0; j <= kSteps / 4; ++j) {
+          const float p = 3.14159265f * static_cast<float>(j) / (kSteps / 4);
+          const Vec3 ball = c.radius * Vec3(std::sin(p) * std::cos(t), std::cos(p), std::sin(p) * std::sin(t));
+          surface.push_back(end * half * along + ball);
+        }
+      }
+    }
+
+    for (float angle : angles) {
+      SCOPED_TRACE(angle);
+      o.SetRotation(c.tilt * AngleAxisDegrees(angle, along));
+      Vec3 lo(1e9f), hi(-1e9f);
+      for (const Vec3& p : surface) {
+        const Vec3 w = o.TransformPoint(p);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+      const Bounds b = collider->bounds();
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(b.center[i], 0.5f * (lo[i] + hi[i]), 1e-4f) << "axis " << i;
+        EXPECT_NEAR(b.extents[i], 0.5f * (hi[i] - lo[i]), 1e-3f) << "axis " << i;
+      }
+    }
+  }
 }
 
 TEST_F(RigidBodyTest, SleepingBodyWakesWhenTouched) {

@@ -52,22 +52,18 @@ RigidBody* Collider::attachedRigidBody() const {
 
 Bounds Collider::bounds() const {
   const physics_detail::PoseScale world = physics_detail::WorldPoseScale(object());
-  const Quat turn = ShapeRotation();
-  const glm::mat3 turnMatrix = glm::mat3_cast(turn);
-  // The shape's box in the object's axes, then scaled, then turned into world axes.
-  const Vec3 half = LocalHalfExtents();
-  Vec3 objectHalf(0.0f);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) objectHalf[i] += std::abs(turnMatrix[j][i]) * half[j];
-  const Vec3 objectMiddle = center_ + turn * LocalMiddle();
-  const Vec3 scale = world.scale;
-  const Vec3 scaledHalf = objectHalf * glm::abs(scale);
-  const glm::mat3 r = glm::mat3_cast(world.pose.rotation);
   Bounds b;
-  b.center = world.pose.position + world.pose.rotation * (objectMiddle * scale);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) b.extents[i] += std::abs(r[j][i]) * scaledHalf[j];
+  b.center = world.pose.position + world.pose.rotation * ((center_ + LocalMiddle()) * world.scale);
+  b.extents = WorldExtents(glm::mat3_cast(world.pose.rotation), world.scale);
   return b;
+}
+
+Vec3 Collider::WorldExtents(const glm::mat3& rotation, Vec3 scale) const {
+  const Vec3 half = LocalHalfExtents() * glm::abs(scale);
+  Vec3 out(0.0f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[i] += std::abs(rotation[j][i]) * half[j];
+  return out;
 }
 
 }  // namespace stuntline

@@ -49,9 +49,12 @@ class Collider : public Component {
   void OnDisable() override;
 
  protected:
-  /// Half size of the shape in its local frame (before the direction turn), unscaled.
-  virtual Vec3 LocalHalfExtents() const = 0;
-  /// Middle of the shape's box in its local frame, unscaled (off zero only for meshes).
+  /// Half size of the world box around the shape for the object's world rotation and scale; unless
+  /// told otherwise, the box around the turned, scaled local box (exact for boxes).
+  virtual Vec3 WorldExtents(const glm::mat3& rotation, Vec3 scale) const;
+  /// Half size of the shape's box in the object's axes, unscaled (read by the default above).
+  virtual Vec3 LocalHalfExtents() const { return Vec3(0.0f); }
+  /// Middle of the shape's box in the object's axes, unscaled (off zero only for meshes).
   virtual Vec3 LocalMiddle() const { return Vec3(0.0f); }
   /// Turn of the shape's frame relative to the object (capsule and cylinder axes).
   virtual Quat ShapeRotation() const { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }

@@ -36,7 +36,7 @@ void RegisterPhysicsClasses(Registry& registry) {
   registry.Class<CapsuleCollider, Collider>("CapsuleCollider")
       .Field("radius", &CapsuleCollider::radius_)
       .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_);
+      .Field("direction", &CapsuleCollider::axis_);
   registry.Class<CylinderCollider, Collider>("CylinderCollider")
       .Field("radius", &CylinderCollider::radius_)
       .Field("height", &CylinderCollider::height_)

@@ -10,10 +10,12 @@ class SphereCollider : public Collider {
   void SetRadius(float radius);
 
  protected:
-  Vec3 LocalHalfExtents() const override { return Vec3(radius_); }
+  Vec3 WorldExtents(const glm::mat3& rotation, Vec3 scale) const override;
   void BuildShape(physics_detail::ShapeBuild& out, Vec3 scale) const override;
 
  private:
+  /// Radius of the shape as built for a world scale: a sphere stays round, the largest scale wins.
+  float ScaledRadius(Vec3 scale) const;
   friend void RegisterPhysicsClasses(Registry& registry);
   float radius_ = 0.5f;
 };
