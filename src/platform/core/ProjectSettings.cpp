@@ -31,6 +31,16 @@ std::filesystem::path ProjectSettings::PrefabPath(std::string_view prefab) const
   return assetDir / "prefabs" / (std::string(prefab) + ".prefab.json");
 }
 
+std::optional<std::filesystem::path> ProjectSettings::FindAsset(std::string_view name) const {
+  std::error_code ec;
+  for (const std::filesystem::path* dir : {&assetDir, &builtAssetDir}) {
+    if (dir->empty()) continue;
+    std::filesystem::path file = *dir / std::string(name);
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // A plain file or folder name: not empty, not "." or "..", no separator or drive mark.
@@ -50,6 +60,9 @@ bool ProjectSettings::IsPrefabName(std::string_view prefab) {
 ProjectSettings ProjectSettings::Defaults(std::filesystem::path assetDir) {
   ProjectSettings s;
   s.assetDir = std::move(assetDir);
+#ifdef STUNTLINE_BUILT_ASSET_DIR
+  s.builtAssetDir = STUNTLINE_BUILT_ASSET_DIR;
+#endif
   s.layers[0] = "Default";
   s.layers[1] = "TransparentFX";
   s.layers[2] = "Ignore Raycast";

@@ -21,6 +21,9 @@ struct ProjectSettings {
   int maxFixedStepsPerFrame = 8;
   /// Root folder of the game's data files.
   std::filesystem::path assetDir;
+  /// Folder of the asset files the build adds (third-party fonts and their licence),
+  /// searched after assetDir; a packaged game carries them in assetDir itself.
+  std::filesystem::path builtAssetDir;
 
   /// Layer number for a name, or nullopt.
   std::optional<int> LayerFromName(std::string_view name) const;
@@ -32,10 +35,12 @@ struct ProjectSettings {
   std::filesystem::path ScenePath(std::string_view scene) const;
   /// Path of a prefab file, assets/prefabs/<name>.prefab.json.
   std::filesystem::path PrefabPath(std::string_view prefab) const;
+  /// The file of an asset name ("fonts/DejaVuSans.ttf"): in assetDir, else in builtAssetDir; nullopt in neither.
+  std::optional<std::filesystem::path> FindAsset(std::string_view name) const;
   /// Whether a prefab name stays inside assets/prefabs: "Bike", or one folder deep like "pieces/Kicker".
   static bool IsPrefabName(std::string_view prefab);
 
-  /// Built-in defaults: the standard layers and an empty build list.
+  /// Built-in defaults: the standard layers, an empty build list, the build's own asset folder.
   static ProjectSettings Defaults(std::filesystem::path assetDir);
   /// Read assetDir/project.json; on an error, log one line and return nullopt.
   static std::optional<ProjectSettings> Load(const std::filesystem::path& assetDir);

@@ -24,7 +24,8 @@ std::uint64_t GlyphKey(bool bold, int pixelSize, char32_t codepoint) {
 constexpr int kPadding = 1;
 }  // namespace
 
-FontLibrary::FontLibrary(std::filesystem::path fontDir) : fontDir_(std::move(fontDir)) {
+FontLibrary::FontLibrary(std::string regularFont, std::string boldFont)
+    : names_{std::move(regularFont), std::move(boldFont)} {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
     LogError("ui", "FreeType did not start; labels will not draw");
@@ -43,16 +44,26 @@ FontLibrary::Face* FontLibrary::OpenFace(bool bold) {
   const int i = bold ? 1 : 0;
   if (faces_[i]) return faces_[i].get();
   if (faceFailed_[i] || !library_) return nullptr;
-  const auto file = fontDir_ / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  const std::optional<std::filesystem::path> file = finder_ ? finder_(names_[i]) : std::nullopt;
+  if (!file) {
+    faceFailed_[i] = true;
+    LogError("ui", "font {} is not in the assets; its labels use the other face", names_[i]);
+    return nullptr;
+  }
   auto face = std::make_unique<Face>();
-  if (FT_New_Face(static_cast<FT_Library>(library_), file.c_str(), 0, &face->face) != 0) {
+  if (FT_New_Face(static_cast<FT_Library>(library_), file->c_str(), 0, &face->face) != 0) {
     face->face = nullptr;
     faceFailed_[i] = true;
-    LogError("ui", "cannot open the font {}; labels in it will not draw", file.string());
+    LogError("ui", "cannot open the font {}; its labels use the other face", file->string());
     return nullptr;
   }
   faces_[i] = std::move(face);
   return faces_[i].get();
+}
+
+FontLibrary::Face* FontLibrary::FaceFor(bool bold) {
+  if (Face* face = OpenFace(bold)) return face;
+  return OpenFace(!bold);
 }
 
 bool FontLibrary::SetSize(Face& face, int pixelSize) {
@@ -65,7 +76,7 @@ bool FontLibrary::SetSize(Face& face, int pixelSize) {
 LineMetrics FontLibrary::Metrics(bool bold, int pixelSize) {
   const std::uint64_t key = GlyphKey(bold, pixelSize, 0);
   if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
-  Face* face = OpenFace(bold);
+  Face* face = FaceFor(bold);
   if (!face || !SetSize(*face, pixelSize)) return {};
   const FT_Size_Metrics& m = face->face->size->metrics;
   LineMetrics out{static_cast<float>(m.ascender) / 64.0f, static_cast<float>(m.height) / 64.0f};
@@ -76,7 +87,7 @@ LineMetrics FontLibrary::Metrics(bool bold, int pixelSize) {
 const GlyphInfo* FontLibrary::Glyph(bool bold, int pixelSize, char32_t codepoint) {
   const std::uint64_t key = GlyphKey(bold, pixelSize, codepoint);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-  Face* face = OpenFace(bold);
+  Face* face = FaceFor(bold);
   if (!face || !SetSize(*face, pixelSize)) return nullptr;
   // A character the face lacks loads glyph 0, the face's box.
   if (FT_Load_Char(face->face, codepoint, FT_LOAD_RENDER) != 0) return nullptr;

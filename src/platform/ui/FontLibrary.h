@@ -1,10 +1,16 @@
 #pragma once
-// FreeType with the game's two faces (DejaVu Sans and DejaVu Sans Bold) and the
-// glyph atlas they render into. Glyphs are rasterised once per face, pixel size
-// and character, on first use.
+// FreeType with the game's two faces (regular and bold, DejaVu Sans in the
+// game's assets) and the glyph atlas they render into. Glyphs are rasterised
+// once per face, pixel size and character, on first use. A face that is not
+// found logs one line and the other face stands in for it; with neither,
+// labels draw nothing.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/ui/GlyphAtlas.h"
@@ -27,10 +33,13 @@ struct LineMetrics {
   float lineHeight = 0.0f;
 };
 
+/// Finds the file of an asset name, or nullopt.
+using AssetFinder = std::function<std::optional<std::filesystem::path>(std::string_view name)>;
+
 class FontLibrary {
  public:
-  /// Start FreeType; faces are opened from fontDir on first use.
-  explicit FontLibrary(std::filesystem::path fontDir);
+  /// Start FreeType; the faces, named as assets ("fonts/DejaVuSans.ttf"), are opened on first use.
+  FontLibrary(std::string regularFont, std::string boldFont);
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -40,6 +49,9 @@ class FontLibrary {
   /// Line measures; zero when the face did not open.
   LineMetrics Metrics(bool bold, int pixelSize);
 
+  /// Where the faces' asset names are looked up; until set, no face opens.
+  void SetAssetFinder(AssetFinder finder) { finder_ = std::move(finder); }
+
   GlyphAtlas& atlas() { return atlas_; }
   /// How many glyph bitmaps FreeType has rendered so far.
   std::uint64_t glyphsRasterised() const { return rasterised_; }
@@ -47,9 +59,11 @@ class FontLibrary {
  private:
   struct Face;
   Face* OpenFace(bool bold);
+  Face* FaceFor(bool bold);
   bool SetSize(Face& face, int pixelSize);
 
-  std::filesystem::path fontDir_;
+  std::string names_[2];
+  AssetFinder finder_;
   void* library_ = nullptr;  // FT_Library, kept out of the header
   std::unique_ptr<Face> faces_[2];
   bool faceFailed_[2] = {false, false};

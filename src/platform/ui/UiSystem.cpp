@@ -27,7 +27,7 @@ struct UiSystem::Walk {
   Selectable* scroller = nullptr;
 };
 
-UiSystem::UiSystem(UiConfig config) : config_(std::move(config)), fonts_(config_.fontDir) {
+UiSystem::UiSystem(UiConfig config) : config_(std::move(config)), fonts_(config_.font, config_.boldFont) {
   hits_.reserve(256);
   pointers_.reserve(8);
 }
@@ -36,6 +36,7 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::Attach(Engine& engine) {
   engine_ = &engine;
+  fonts_.SetAssetFinder([&engine](std::string_view name) { return engine.settings().FindAsset(name); });
   for (Canvas* c : engine.FindObjectsOfType<Canvas>())
     if (c->isActiveAndEnabled()) AddCanvas(*c);
   for (KeyboardShortcut* k : engine.FindObjectsOfType<KeyboardShortcut>())

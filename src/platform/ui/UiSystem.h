@@ -9,7 +9,6 @@
 // Timeline actions `click PATH`, `press PATH` and `release PATH` put a pointer
 // on the centre of an element's rectangle, as a finger would.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +34,9 @@ class Selectable;
 class Texture;
 
 struct UiConfig {
-  /// Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are.
-  std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+  /// The labels' faces, by asset name (the build adds them to its assets).
+  std::string font = "fonts/DejaVuSans.ttf";
+  std::string boldFont = "fonts/DejaVuSans-Bold.ttf";
   /// A pointer that moves further than this many pixels from where it went down starts a drag.
   float dragThreshold = 10.0f;
 };
