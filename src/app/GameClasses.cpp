@@ -2,12 +2,14 @@
 
 #include "bike/BikeClasses.h"
 #include "level/LevelClasses.h"
+#include "menu/MenuClasses.h"
 #include "platform/anim/AnimClasses.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsClasses.h"
 #include "platform/render/RenderClasses.h"
 #include "platform/ui/UiClasses.h"
+#include "services/ServicesClasses.h"
 #include "state/StateClasses.h"
 
 namespace stuntline {
@@ -31,12 +33,16 @@ void RegisterGameClasses(Engine& engine) {
   RegisterStateClasses(r);
   RegisterBikeClasses(r);
   RegisterLevelClasses(r);
+  RegisterMenuClasses(r);
+  RegisterServicesClasses(r);
 }
 
 void ResetGameStatics() {
   ResetStateStatics();
   ResetBikeStatics();
   ResetLevelStatics();
+  ResetMenuStatics();
+  ResetServicesStatics();
 }
 
 }  // namespace stuntline

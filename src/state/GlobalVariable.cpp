@@ -1,5 +1,7 @@
 #include "state/GlobalVariable.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/store/Preferences.h"
 #include "state/PrefKeys.h"
@@ -18,6 +20,15 @@ int GlobalVariable::LevelPassTime = 0;
 int GlobalVariable::LevelPassCoin = 0;
 
 void GlobalVariable::Awake() {
+  // One copy for the whole run: a further one (its scene loaded again, or a
+  // scene started directly that carries its own) removes itself before it could
+  // reload the balance or clear the selected course.
+  const auto copies = engine().FindObjectsOfType<GlobalVariable>(true);
+  duplicate_ = std::any_of(copies.begin(), copies.end(), [this](const GlobalVariable* g) { return g != this; });
+  if (duplicate_) {
+    engine().Destroy(object());
+    return;
+  }
   engine().DontDestroyOnLoad(object());
   if (const Preferences* prefs = engine().Service<Preferences>()) Coin = prefs->GetInt(PrefKeys::kCoin, 0);
   Star = 0;
@@ -28,7 +39,9 @@ void GlobalVariable::Awake() {
   TotalStar = 0;
 }
 
-void GlobalVariable::Start() { StartCoroutine(Save()); }
+void GlobalVariable::Start() {
+  if (!duplicate_) StartCoroutine(Save());
+}
 
 void GlobalVariable::WriteCoin() {
   if (Preferences* prefs = engine().Service<Preferences>()) prefs->SetInt(PrefKeys::kCoin, Coin);
@@ -44,10 +57,12 @@ Routine GlobalVariable::Save() {
 // The once-a-second copy alone would lose a change made in the last second
 // before the app is killed, or any change made while paused; these two close that gap.
 void GlobalVariable::OnApplicationPause(bool paused) {
-  if (paused) WriteCoin();
+  if (paused && !duplicate_) WriteCoin();
 }
 
-void GlobalVariable::OnApplicationQuit() { WriteCoin(); }
+void GlobalVariable::OnApplicationQuit() {
+  if (!duplicate_) WriteCoin();
+}
 
 int GlobalVariable::CourseTargetTime(int course) {
   static constexpr int kTargets[] = {65, 65, 170, 130, 200, 150, 170, 180, 210, 330};

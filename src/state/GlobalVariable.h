@@ -1,6 +1,7 @@
 #pragma once
 // The game-wide values that outlive a scene change, and the once-a-second copy
-// of the coin balance into the preference store.
+// of the coin balance into the preference store. One copy lives for the whole
+// run; a further one removes itself at its creation.
 #include "platform/core/Behaviour.h"
 
 namespace stuntline {
@@ -32,6 +33,7 @@ class GlobalVariable : public Behaviour {
 
  private:
   void WriteCoin();
+  bool duplicate_ = false;  // a second copy, removing itself
 };
 
 }  // namespace stuntline

@@ -1,0 +1,23 @@
+#include "services/ServicesClasses.h"
+
+#include "platform/core/Registry.h"
+#include "services/GoogleAds.h"
+#include "services/ReadJson.h"
+
+namespace stuntline {
+
+void RegisterServicesClasses(Registry& registry) {
+  registry.Class<GoogleAds>("GoogleAds")
+      .Field("count", &GoogleAds::count)
+      .Field("interstial_flag", &GoogleAds::interstial_flag)
+      .Field("thankyouflag", &GoogleAds::thankyouflag)
+      .Operation("ShowInterstitial", &GoogleAds::ShowInterstitial);
+  registry.Class<ReadJson>("ReadJson").Field("adImage", &ReadJson::adImage);
+}
+
+void ResetServicesStatics() {
+  GoogleAds::Instance = {};
+  ReadJson::Instance = {};
+}
+
+}  // namespace stuntline
