@@ -1,9 +1,8 @@
 #include "menu/MessagePanel.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleCopy.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -39,15 +38,9 @@ void Place(RectTransform& rect, Vec2 anchor, Vec2 pivot) {
 }  // namespace
 
 void MessagePanel::Awake() {
-  const auto copies = engine().FindObjectsOfType<MessagePanel>(true);
-  duplicate_ = std::any_of(copies.begin(), copies.end(), [this](const MessagePanel* p) { return p != this; });
-  if (duplicate_) {
-    engine().Destroy(object());
-    return;
-  }
   // Persistent from creation on, so that a scene started directly from the
   // command line keeps the panel although the start-up screen never runs a frame.
-  engine().DontDestroyOnLoad(object());
+  duplicate_ = !KeepSingleCopy(*this);
 }
 
 void MessagePanel::Start() {

@@ -1,23 +1,15 @@
 #include "services/GoogleAds.h"
 
-#include <algorithm>
-
-#include "platform/core/Engine.h"
+#include "platform/core/SingleCopy.h"
 
 namespace stuntline {
 
 Ref<GoogleAds> GoogleAds::Instance;
 
 void GoogleAds::Awake() {
-  const auto copies = engine().FindObjectsOfType<GoogleAds>(true);
-  duplicate_ = std::any_of(copies.begin(), copies.end(), [this](const GoogleAds* g) { return g != this; });
-  if (duplicate_) {
-    engine().Destroy(object());
-    return;
-  }
   // Persistent from creation on, so that a scene started directly from the
   // command line keeps it although the start-up screen never runs a frame.
-  engine().DontDestroyOnLoad(object());
+  duplicate_ = !KeepSingleCopy(*this);
 }
 
 void GoogleAds::Start() {

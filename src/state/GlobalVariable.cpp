@@ -1,8 +1,7 @@
 #include "state/GlobalVariable.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
+#include "platform/core/SingleCopy.h"
 #include "platform/store/Preferences.h"
 #include "state/PrefKeys.h"
 
@@ -23,13 +22,8 @@ void GlobalVariable::Awake() {
   // One copy for the whole run: a further one (its scene loaded again, or a
   // scene started directly that carries its own) removes itself before it could
   // reload the balance or clear the selected course.
-  const auto copies = engine().FindObjectsOfType<GlobalVariable>(true);
-  duplicate_ = std::any_of(copies.begin(), copies.end(), [this](const GlobalVariable* g) { return g != this; });
-  if (duplicate_) {
-    engine().Destroy(object());
-    return;
-  }
-  engine().DontDestroyOnLoad(object());
+  duplicate_ = !KeepSingleCopy(*this);
+  if (duplicate_) return;
   if (const Preferences* prefs = engine().Service<Preferences>()) Coin = prefs->GetInt(PrefKeys::kCoin, 0);
   Star = 0;
   LevelCoin = 0;
