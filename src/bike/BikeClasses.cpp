@@ -3,12 +3,15 @@
 #include "platform/core/Registry.h"
 #include "bike/BGSound.h"
 #include "bike/BikeController.h"
+#include "bike/BodyTrigger.h"
+#include "bike/BombScr.h"
 #include "bike/BikePos.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/CameraRotation.h"
 #include "bike/InputSystem.h"
 #include "bike/SmoothFollow.h"
 #include "bike/SoundManger.h"
+#include "bike/Water.h"
 
 namespace stuntline {
 
@@ -77,6 +80,13 @@ void RegisterBikeClasses(Registry& registry) {
       .Operation("PlayCheckPointSound", &SoundManger::PlayCheckPointSound)
       .Operation("PlayTireLandSound", &SoundManger::PlayTireLandSound);
   registry.Class<BGSound>("BGSound");
+  registry.Class<BodyTrigger>("BodyTrigger")
+      .Field("bonesCrackSound", &BodyTrigger::bonesCrackSound)
+      .Field("hitSound", &BodyTrigger::hitSound)
+      .Field("oohCrowdSound", &BodyTrigger::oohCrowdSound)
+      .Operation("PlaySound", &BodyTrigger::PlaySound);
+  registry.Class<BombScr>("BombScr");
+  registry.Class<Water>("Water");
 }
 
 void ResetBikeStatics() {
@@ -85,6 +95,7 @@ void ResetBikeStatics() {
   BikeController::crashed = false;
   BikeController::isControllable = true;
   BikeController::gameOverBool = true;
+  BodyTrigger::Instance = {};
   BikeRiderAnim::BackFlip = false;
   BikeRiderAnim::LeftFlip = false;
   InputSystem::Instent = {};

@@ -7,6 +7,7 @@
 #include "level/GameManager.h"
 #include "level/LevelNavigation.h"
 #include "level/LevelStart.h"
+#include "level/PlayerLife.h"
 #include "level/Rotation.h"
 #include "level/SavePoint.h"
 #include "level/StarScript.h"
@@ -57,6 +58,9 @@ void RegisterLevelClasses(Registry& registry) {
   registry.Class<StarScript>("StarScript");
   registry.Class<Rotation>("Rotation");
   registry.Class<BridgeRotationPrivent>("BridgeRotationPrivent");
+  registry.Class<PlayerLife>("PlayerLife")
+      .Operation("Life", &PlayerLife::Life)
+      .Operation("Reset", &PlayerLife::Reset);
   registry.Class<SavePoint>("SavePoint").Field("Player", &SavePoint::Player);
 }
 
@@ -64,6 +68,7 @@ void ResetLevelStatics() {
   CanvasManager::Instance = {};
   GameManager::insatnce = {};
   LevelNavigation::Instent = {};
+  PlayerLife::Instance = {};
   TimeCounter::TimerBool = false;
   TimeCounter::i = 0;
 }
