@@ -38,12 +38,17 @@ void BikeController::InitConfig() {
   isControllable = true;
   SetCollisions();
   if (SoundManger* sound = SoundManger::instance.Get()) sound->EngineSound();
-  if (RigidBody* rear = Body(rearWheel)) rear->SetMaxAngularVelocity(50);
+  if (RigidBody* rear = Body(rearWheel)) rear->SetMaxAngularVelocity(rearWheelSpinLimit);
   if (body) {
     initCenterOfMassPosition = body->centerOfMass();
-    // The braking weight sits 2 units forward and 0.85 down.
-    newCenterOfMassPosition = initCenterOfMassPosition + Vec3(2.0f, -0.85f, 0.0f);
+    newCenterOfMassPosition = initCenterOfMassPosition + brakingCenterOfMassShift;
   }
+  probe_ = GroundProbe(probeMargin);
+  flipCounter_ = FlipCounter({flipArmFrom, flipArmTo, backFlipAbove, frontFlipBelow});
+  // The probes look for the world under the wheels, never at the bike's own parts or its rider.
+  probeLayers_ = PhysicsWorld::kDefaultRaycastLayers;
+  for (const char* own : {"Motorcycle", "Ragdoll"})
+    if (const auto layer = engine().settings().LayerFromName(own)) probeLayers_ &= ~(1u << *layer);
 }
 
 void BikeController::SetCollisions() {
@@ -75,7 +80,7 @@ void BikeController::ShowAirTimeLabel(bool shown, bool clearText) {
 
 void BikeController::FixedUpdate() {
   const float dt = engine().time().deltaTime();
-  accleX = 2;
+  accleX = leanMultiplier;
   if (!isControllable) {
     StopDirt();
     return;
@@ -89,7 +94,7 @@ void BikeController::FixedUpdate() {
     rear->SetFreezeRotation(false);
     if (accelerate) {
       // Negative torque about z rolls the wheel forward (+x).
-      const float torque = Clamp(-(speed * dt), -15.0f, 15.0f);
+      const float torque = Clamp(-(speed * dt), -driveTorqueLimit, driveTorqueLimit);
       rear->AddTorque(Vec3(0, 0, torque), ForceMode::Impulse);
     } else {
       Vec3 v = rear->velocity();
@@ -98,7 +103,7 @@ void BikeController::FixedUpdate() {
       front->SetVelocity(Vec3(0, v.y, v.z));
       if (b->velocity().x > 0 && !inAir) {
         // Braking at speed ends the step here: no lean, no probes this step.
-        b->AddForce(Vec3(-95, 0, 0), ForceMode::Acceleration);
+        b->AddForce(Vec3(-brakeDeceleration, 0, 0), ForceMode::Acceleration);
         return;
       }
     }
@@ -118,52 +123,58 @@ void BikeController::FixedUpdate() {
   // Lean: leaning back wins over leaning forward.
   const float x = inputXValue;
   if (left && inAir) {
-    b->AddTorque(Vec3(0, 0, dt * (inAirRotationSpeed * x * -200.0f) * accleX));
+    b->AddTorque(Vec3(0, 0, dt * (inAirRotationSpeed * x * -leanTorqueScale) * accleX));
   } else if (left) {
-    b->AddTorque(Vec3(0, 0, dt * (groundedWeightFactor * x * -50.0f) * accleX * 2.5f));
+    b->AddTorque(Vec3(0, 0, dt * (groundedWeightFactor * x * -wheelieLeanScale) * accleX * wheelieLeanBoost));
     // The wheelie: lift at a point under the front wheel, growing with speed squared.
     const Vec3 up = b->object().up();
     const Vec3 v = b->velocity();
     const Vec3 fw = frontWheel->position();
-    const Vec3 at(fw.x, fw.y - 0.5f, b->object().position().z);
-    b->AddForceAtPosition(up * wheelieStrength * glm::dot(v, v) / 100.0f, at);
+    const Vec3 at(fw.x, fw.y - wheelieLiftDrop, b->object().position().z);
+    b->AddForceAtPosition(up * wheelieStrength * glm::dot(v, v) / wheelieSpeedScale, at);
   } else if (right) {
     const float k = inAir ? inAirRotationSpeed : groundedWeightFactor;
-    b->AddTorque(Vec3(0, 0, dt * (k * x * -200.0f) * accleX));
+    b->AddTorque(Vec3(0, 0, dt * (k * x * -leanTorqueScale) * accleX));
   }
 
-  PhysicsWorld* physics = engine().Service<PhysicsWorld>();
-  Preferences* prefs = engine().Service<Preferences>();
-  if (!physics) return;
-  const Vec3 down = -b->object().up();
-  auto probeLength = [](const Ref<Object>& wheel) {
-    const Collider* c = wheel->GetComponent<Collider>();
-    return (c ? c->bounds().extents.y : 0.0f) + 0.2f;
-  };
+  ProbeTheGround(*b);
+}
 
-  // Rear probe: any collider ends the air time; only "Ground" counts as ground.
-  if (auto h = physics->Raycast(rearWheel->position(), down, probeLength(rearWheel))) {
-    hit = *h;
-    onGround = h->collider && h->collider->object().tag() == "Ground";
-    inAir = false;
+GroundProbe::Finding BikeController::Probe(PhysicsWorld& physics, const Ref<Object>& wheel, Vec3 down) {
+  const Collider* tyre = wheel->GetComponent<Collider>();
+  const float length = probe_.Length(tyre ? tyre->bounds().extents.y : 0.0f);
+  const auto h = physics.Raycast(wheel->position(), down, length, probeLayers_);
+  if (!h) return GroundProbe::Finding::Nothing;
+  hit = *h;
+  return h->collider && h->collider->object().tag() == "Ground" ? GroundProbe::Finding::Ground
+                                                               : GroundProbe::Finding::OtherCollider;
+}
+
+void BikeController::ProbeTheGround(const RigidBody& bodyRb) {
+  PhysicsWorld* physics = engine().Service<PhysicsWorld>();
+  if (!physics) return;
+  Preferences* prefs = engine().Service<Preferences>();
+  const Vec3 down = -bodyRb.object().up();
+  const GroundProbe::Finding rear = Probe(*physics, rearWheel, down);
+  const GroundProbe::Finding front = Probe(*physics, frontWheel, down);
+  const GroundProbe::State state = GroundProbe::Read(rear, front);
+  onGround = state.onGround;
+  inAir = state.inAir;
+  FrontWheelinAir = state.frontWheelInAir;
+
+  // Any collider under the rear wheel ends the air time; the best is only ever raised.
+  if (GroundProbe::Touches(rear)) {
     ShowAirTimeLabel(false, false);
     if (prefs && prefs->GetFloat(PrefKeys::kBestAirTime, 0.0f) < AirTime) prefs->SetFloat(PrefKeys::kBestAirTime, AirTime);
     AirTime = 0;
   } else {
-    onGround = false;
-    inAir = true;
     ShowAirTimeLabel(true, true);
   }
-
-  // Front probe: one-wheel time, kept in whole seconds.
-  if (auto h = physics->Raycast(frontWheel->position(), down, probeLength(frontWheel))) {
-    hit = *h;
-    FrontWheelinAir = false;
+  // One-wheel time, kept in whole seconds.
+  if (GroundProbe::Touches(front)) {
     if (prefs && AirTimeFW > static_cast<float>(prefs->GetInt(PrefKeys::kOneWheelDriveTime, 0)))
       prefs->SetInt(PrefKeys::kOneWheelDriveTime, static_cast<int>(AirTimeFW));
     AirTimeFW = 0;
-  } else {
-    FrontWheelinAir = true;
   }
 }
 
@@ -178,7 +189,7 @@ void BikeController::Update() {
     Text* label = canvas ? canvas->AirtimeText.Get() : nullptr;
     if (label && label->object().activeSelf()) {
       AirTime += dt;
-      if (AirTime > 1) label->SetText("Air Time : " + std::to_string(RoundHalfAwayFromZero(AirTime)));
+      if (AirTime > airTimeLabelAfter) label->SetText("Air Time : " + std::to_string(RoundHalfAwayFromZero(AirTime)));
     }
   }
   SetControllFlags();
@@ -189,22 +200,23 @@ void BikeController::Update() {
   if (!b) return;
   const float z = BodyAngle();
   // Self-levelling: a nose-up bike in the air turns back towards level while no lean is held.
-  if (!leftORright && inAir && z > 40 && z < 180) b->AddTorque(Vec3(0, 0, inAirRotationSpeed * -80.0f * dt));
+  if (!leftORright && inAir && z > selfLevelFrom && z < selfLevelTo)
+    b->AddTorque(Vec3(0, 0, inAirRotationSpeed * -selfLevelTorque * dt));
 
   // Centre of mass, and the jump permit.
   if (inAir) {
-    if (z > 40) canJump = true;
+    if (z > jumpPermitAngle) canJump = true;
   } else if (accelerate) {
   } else if (brake) {
     RigidBody* rear = Body(rearWheel);
     if (rear && rear->velocity().x > 0 && !leftORright) {
       const Vec3 com = b->centerOfMass();
-      b->SetCenterOfMass(com + (newCenterOfMassPosition - com) * Smoothing(25, dt));
+      b->SetCenterOfMass(com + (newCenterOfMassPosition - com) * Smoothing(centerOfMassShiftRate, dt));
     }
   } else {
     if (!canJump) {
       const Vec3 com = b->centerOfMass();
-      b->SetCenterOfMass(com + (initCenterOfMassPosition - com) * Smoothing(2, dt));
+      b->SetCenterOfMass(com + (initCenterOfMassPosition - com) * Smoothing(centerOfMassReturnRate, dt));
     }
     canJump = false;
   }
@@ -214,11 +226,11 @@ void BikeController::SetTiltInputs() {
   const Input* input = engine().Service<Input>();
   const float x = input ? input->acceleration().x : 0.0f;
   // The dead zone gates only the lean flags; past it the torque follows the tilt.
-  leftORright = x >= 0.2f || x <= -0.2f;
-  right = x > 0.2f;
-  if (RigidBody* rear = Body(rearWheel)) rear->SetMass(x > 0.2f ? 1.0f : 5.0f);
+  leftORright = x >= tiltDeadZone || x <= -tiltDeadZone;
+  right = x > tiltDeadZone;
+  if (RigidBody* rear = Body(rearWheel)) rear->SetMass(RearWheelMassFor(right));
   BikeRiderAnim::BackFlip = right;
-  left = x < -0.2f;
+  left = x < -tiltDeadZone;
   BikeRiderAnim::LeftFlip = left;
   inputXValue = x;
 }
@@ -236,7 +248,6 @@ void BikeController::SetCrashState() {
 void BikeController::SetFlipParticles() {
   Preferences* prefs = engine().Service<Preferences>();
   auto announce = [&](ParticleSystem* burst, const char* text, const char* counter) {
-    flip = false;
     if (burst) burst->Emit(1);
     if (CanvasManager* canvas = CanvasManager::Instance.Get())
       if (Text* label = canvas->flipLabel.Get()) {
@@ -245,13 +256,11 @@ void BikeController::SetFlipParticles() {
       }
     if (prefs) prefs->SetInt(counter, prefs->GetInt(counter, 0) + 1);
   };
-  // The mark sits half way round; whichever end comes next names the flip.
-  float z = BodyAngle();
-  if (z > 210 && z < 220 && !crash) flip = true;
-  z = BodyAngle();
-  if (z > 320 && flip) announce(backflipParticle.Get(), "Back Flip\n+1", PrefKeys::kTotalBackFlip);
-  z = BodyAngle();
-  if (z < 30 && flip) announce(frontflipParticle.Get(), "Front Flip\n+1", PrefKeys::kTotalFrontFlip);
+  switch (flipCounter_.Look(BodyAngle(), crash, flip)) {
+    case Flip::Back: announce(backflipParticle.Get(), "Back Flip\n+1", PrefKeys::kTotalBackFlip); break;
+    case Flip::Front: announce(frontflipParticle.Get(), "Front Flip\n+1", PrefKeys::kTotalFrontFlip); break;
+    case Flip::None: break;
+  }
 }
 
 void BikeController::SetPitchForEngineSound() {
@@ -277,8 +286,8 @@ void BikeController::SetSound() {
 void BikeController::BikeJump() {
   if (inAir) return;
   // A continuous force added once: one physics step's worth of it.
-  if (RigidBody* rear = Body(rearWheel)) rear->AddForce(Vec3(0, 1000, 0));
-  if (RigidBody* front = Body(frontWheel)) front->AddForce(Vec3(0, 1000, 0));
+  if (RigidBody* rear = Body(rearWheel)) rear->AddForce(jumpForce);
+  if (RigidBody* front = Body(frontWheel)) front->AddForce(jumpForce);
 }
 
 }  // namespace stuntline

@@ -3,8 +3,13 @@
 // ground under both wheels, counts air time and one-wheel time, counts flips
 // and bends the engine pitch. Its statics say whether the bike has crashed and
 // whether it can still be ridden.
+#include <cstdint>
+
+#include "bike/FlipCounter.h"
+#include "bike/GroundProbe.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleSystem.h"
@@ -28,6 +33,34 @@ class BikeController : public Behaviour {
   Ref<ParticleSystem> dirt;
   Ref<ParticleSystem> backflipParticle;
   Ref<ParticleSystem> frontflipParticle;
+
+  // Ride tuning: the bike prefab may give any of these other values; they are read at set-up.
+  float driveTorqueLimit = 15;                           // largest drive impulse a step, either way
+  float rearWheelSpinLimit = 50;                         // radians a second
+  float brakeDeceleration = 95;                          // of the body, while braking at speed on the ground
+  Vec3 brakingCenterOfMassShift{2.0f, -0.85f, 0.0f};     // braking weight from the set-up centre of mass, body axes
+  float centerOfMassShiftRate = 25;                      // per second, towards the braking weight
+  float centerOfMassReturnRate = 2;                      // per second, back once throttle and brake are let go
+  float leanMultiplier = 2;                              // what accleX is set to every step
+  float leanTorqueScale = 200;                           // lean in the air, and lean forward on the ground
+  float wheelieLeanScale = 50;                           // lean back on the ground...
+  float wheelieLeanBoost = 2.5f;                         // ...times this
+  float wheelieSpeedScale = 100;                         // the wheelie lift grows with speed squared over this
+  float wheelieLiftDrop = 0.5f;                          // the lift acts this far below the front axle
+  float probeMargin = 0.2f;                              // the ground probes look this far past the tyre
+  float selfLevelTorque = 80;                            // times inAirRotationSpeed, nose down, in the air
+  float selfLevelFrom = 40;                              // degrees nose up between which it acts
+  float selfLevelTo = 180;
+  float jumpPermitAngle = 40;                            // degrees from level in the air that set canJump
+  float airTimeLabelAfter = 1;                           // seconds before the air-time label shows a number
+  Vec3 jumpForce{0.0f, 1000.0f, 0.0f};                   // on each wheel, for one step
+  float flipArmFrom = 210;                               // degrees; see FlipCounter
+  float flipArmTo = 220;
+  float backFlipAbove = 320;
+  float frontFlipBelow = 30;
+  float tiltDeadZone = 0.2f;                             // of the device's sideways tilt, in g
+  float rearWheelMass = 5;                               // while not leaning forward
+  float leanForwardRearWheelMass = 1;                    // a light rear wheel lets the bike tip onto its nose
 
   // State.
   RaycastHit hit;
@@ -69,6 +102,14 @@ class BikeController : public Behaviour {
 
   /// The body's rotation about z in degrees, [0, 360), 0 level, rising nose up.
   float BodyAngle() const;
+  /// The rear wheel's mass for a lean: light while leaning forward.
+  float RearWheelMassFor(bool leanForward) const { return leanForward ? leanForwardRearWheelMass : rearWheelMass; }
+  /// The ground probes' rules, as set up from the tuning.
+  const GroundProbe& groundProbe() const { return probe_; }
+  /// The flip marks, as set up from the tuning.
+  const FlipCounter& flipCounter() const { return flipCounter_; }
+  /// Layers the ground probes see: every one but "Ignore Raycast" and the bike's and rider's own.
+  std::uint32_t probeLayers() const { return probeLayers_; }
 
  private:
   void InitConfig();
@@ -79,7 +120,13 @@ class BikeController : public Behaviour {
   void SetSound();
   void StopDirt();
   void ShowAirTimeLabel(bool shown, bool clearText);
+  void ProbeTheGround(const RigidBody& bodyRb);
+  GroundProbe::Finding Probe(PhysicsWorld& physics, const Ref<Object>& wheel, Vec3 down);
   RigidBody* Body(const Ref<Object>& part) const;
+
+  GroundProbe probe_;
+  FlipCounter flipCounter_;
+  std::uint32_t probeLayers_ = PhysicsWorld::kDefaultRaycastLayers;
 };
 
 }  // namespace stuntline

@@ -34,13 +34,11 @@ void InputSystem::SetMobileInputHorizontal(int Mob) {
   if (!bike) return;
   bike->leftORright = Mob != 0;
   RigidBody* rear = bike->rearWheel ? bike->rearWheel->GetComponent<RigidBody>() : nullptr;
-  // A light rear wheel while leaning forward lets the bike tip onto its nose.
+  if (rear) rear->SetMass(bike->RearWheelMassFor(Mob >= 1));
   if (Mob >= 1) {
-    if (rear) rear->SetMass(1);
     bike->right = true;
     BikeRiderAnim::BackFlip = true;
   } else {
-    if (rear) rear->SetMass(5);
     bike->right = false;
     BikeRiderAnim::BackFlip = false;
   }

@@ -146,7 +146,7 @@ TEST_F(TestTrackContent, BikeRootBodyForksAndWheelsFollowTheContract) {
     EXPECT_GE(p.wheel->GetComponent<RigidBody>()->maxAngularVelocity(), 50.0f);
   }
   EXPECT_GT(c->frontWheel->position().x, c->rearWheel->position().x) << "the bike faces +x";
-  EXPECT_FLOAT_EQ(c->rearWheel->GetComponent<RigidBody>()->mass(), 5.0f);
+  EXPECT_FLOAT_EQ(c->rearWheel->GetComponent<RigidBody>()->mass(), c->rearWheelMass) << "as the input leaves it unleaned";
 
   // Every collider of the bike proper (not the rider) is on the motorcycle layer.
   Object* rider = c->head.Get();

@@ -16,6 +16,9 @@ TEST_F(BikeControllerTest, SetUpClearsTheCrashStateAndExcludesTheBikeFromItself)
   BikeController::crash = BikeController::crashed = true;
   BikeController::isControllable = false;
   MakeBike();
+  // Tuning the prefab may carry, read at set-up.
+  bike->rearWheelSpinLimit = 42;
+  bike->brakingCenterOfMassShift = Vec3(1.5f, -0.4f, 0);
   Frames(1);
   EXPECT_EQ(BikeController::instance.Get(), bike);
   EXPECT_FALSE(BikeController::crash);
@@ -23,9 +26,34 @@ TEST_F(BikeControllerTest, SetUpClearsTheCrashStateAndExcludesTheBikeFromItself)
   EXPECT_TRUE(BikeController::isControllable);
   EXPECT_TRUE(physics->GetIgnoreLayerCollision(8, 9));
   EXPECT_TRUE(physics->GetIgnoreLayerCollision(8, 8));
-  EXPECT_FLOAT_EQ(Rear().maxAngularVelocity(), 50);
-  EXPECT_NEAR(glm::distance(bike->newCenterOfMassPosition - bike->initCenterOfMassPosition, Vec3(2, -0.85f, 0)), 0, 1e-5);
+  EXPECT_FLOAT_EQ(Rear().maxAngularVelocity(), 42);
+  EXPECT_NEAR(glm::distance(bike->initCenterOfMassPosition, Body().centerOfMass()), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(bike->newCenterOfMassPosition - bike->initCenterOfMassPosition, Vec3(1.5f, -0.4f, 0)), 0, 1e-5);
   EXPECT_EQ(inputSystem->Bike.Get(), root);  // the input found the placed bike
+  // The probes see every layer but "Ignore Raycast" and the bike's and rider's own.
+  EXPECT_EQ(bike->probeLayers(), ~((1u << 2) | (1u << 8) | (1u << 9)));
+}
+
+TEST_F(BikeControllerTest, TheGroundProbesSeeTheWorldThroughTheBikesOwnParts) {
+  // A rear fork reaching under the rear axle and a rider's boot under the front one, as on the real
+  // bike: both probes pass through them to the ground.
+  MakeBike();
+  auto* fork = bike->rearFork->AddComponent<BoxCollider>();
+  fork->SetCenter(Vec3(-0.1f, -0.45f, 0));
+  fork->SetSize(Vec3(0.3f, 0.05f, 0.2f));
+  Object& boot = engine.CreateObject("Boot", &Body().object());
+  boot.layer = 9;
+  boot.SetPosition(Vec3(0.8f, 0.12f, 0));
+  boot.AddComponent<BoxCollider>()->SetSize(Vec3(0.2f, 0.05f, 0.2f));
+  Frames(30);
+  const auto unfiltered = physics->Raycast(bike->rearWheel->position(), Vec3(0, -1, 0), 0.6f);
+  ASSERT_TRUE(unfiltered.has_value());
+  EXPECT_EQ(&unfiltered->collider->object(), &fork->object()) << "an unfiltered ray meets the fork first";
+  EXPECT_TRUE(bike->onGround);
+  EXPECT_FALSE(bike->inAir);
+  EXPECT_FALSE(bike->FrontWheelinAir);
+  ASSERT_NE(bike->hit.collider, nullptr);
+  EXPECT_EQ(bike->hit.collider->object().tag(), "Ground");
 }
 
 TEST_F(BikeControllerTest, ThrottleRollsTheBikeForwardAndTheGroundProbesSeeGround) {

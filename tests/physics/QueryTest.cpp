@@ -84,6 +84,23 @@ TEST_F(QueryTest, RayFindsTheChildColliderOfABodyAndAMeshRoad) {
   EXPECT_NEAR(roadHit->point.y, 0.5f, 1e-3f);
 }
 
+TEST_F(QueryTest, RaysMeetALongFlatGroundWhereverTheyStart) {
+  // A course's ground is one box hundreds of metres long; a wheel's probe a few tenths long must meet
+  // its top at the right distance from any point along it, straight down or a little tilted.
+  Object& ground = engine.CreateObject("Ground");
+  ground.SetPosition({145.0f, -1.0f, 0.0f});
+  ground.AddComponent<BoxCollider>()->SetSize({360.0f, 2.0f, 60.0f});
+  Steps(1);
+  int missed = 0, tried = 0;
+  for (float x = -20.0f; x < 20.0f; x += 0.173f)
+    for (const Vec3 down : {Vec3(0.0f, -1.0f, 0.0f), Vec3(-0.0f, -1.0f, -0.0f), Vec3(0.02f, -1.0f, 0.0f)}) {
+      ++tried;
+      const auto hit = world.Raycast({x, 0.37f, 0.0f}, down, 0.57f);
+      if (!hit || std::abs(hit->point.y) > 1e-3f) ++missed;
+    }
+  EXPECT_EQ(missed, 0) << "of " << tried;
+}
+
 TEST_F(QueryTest, DebugSwitchListsColliderOutlines) {
   Ground();
   Box({0.0f, 2.0f, 0.0f});

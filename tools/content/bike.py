@@ -17,13 +17,43 @@ TUNING = {
     "bodyAngularDrag": 12.0,
     "forkMass": 2.0,
     "frontWheelMass": 3.0,
-    "rearWheelMass": 5.0,  # the input switches it between 5 and 1
+    "rearWheelMass": 5.0,  # the input switches it between this and the lean-forward mass
     "tyreFriction": 1.6,
 }
 # Ground lean and wheelie lift below the stock 20 and 30: with them the front comes up over about
 # a second and a half of holding lean back and settles near 20 degrees, instead of looping out in
 # half a second once the speed-squared lift takes over.
 BIKE_FIELDS = {"speed": 200, "groundedWeightFactor": 18, "inAirRotationSpeed": 15, "wheelieStrength": 15}
+# The rest of the ride's numbers, written out so that a course or a designer can change them in the
+# prefab; these are the controller's own defaults.
+RIDE_TUNING = {
+    "driveTorqueLimit": 15,
+    "rearWheelSpinLimit": 50,
+    "brakeDeceleration": 95,
+    "brakingCenterOfMassShift": [2, -0.85, 0],
+    "centerOfMassShiftRate": 25,
+    "centerOfMassReturnRate": 2,
+    "leanMultiplier": 2,
+    "leanTorqueScale": 200,
+    "wheelieLeanScale": 50,
+    "wheelieLeanBoost": 2.5,
+    "wheelieSpeedScale": 100,
+    "wheelieLiftDrop": 0.5,
+    "probeMargin": 0.2,
+    "selfLevelTorque": 80,
+    "selfLevelFrom": 40,
+    "selfLevelTo": 180,
+    "jumpPermitAngle": 40,
+    "airTimeLabelAfter": 1,
+    "jumpForce": [0, 1000, 0],
+    "flipArmFrom": 210,
+    "flipArmTo": 220,
+    "backFlipAbove": 320,
+    "frontFlipBelow": 30,
+    "tiltDeadZone": 0.2,
+    "rearWheelMass": TUNING["rearWheelMass"],
+    "leanForwardRearWheelMass": 1,
+}
 
 
 def wheel(name, x, fork):
@@ -176,6 +206,7 @@ def bike_prefab():
                   "head": "Body/Rider", "dirt": "Dirt", "backflipParticle": "Body/BackFlipBurst",
                   "frontflipParticle": "Body/FrontFlipBurst"}
     controller.update(BIKE_FIELDS)
+    controller.update(RIDE_TUNING)
     root = obj("Bike", [controller], children=[
         wheel("RearWheel", -WHEEL_X, "RearFork"),
         wheel("FrontWheel", WHEEL_X, "FrontFork"),

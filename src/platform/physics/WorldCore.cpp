@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cassert>
@@ -966,6 +967,9 @@ std::optional<RaycastHit> WorldCore::Raycast(Vec3 origin, Vec3 direction, float 
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * distance);
   RayFilter filter(from, to, layerMask, hitTriggers);
+  // The default sub-simplex cast misses or cuts short rays against large boxes (a flat ground
+  // hundreds of metres long); the GJK cast is exact there.
+  filter.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_.rayTest(from, to, filter);
   if (!filter.hasHit() || !filter.hit) return std::nullopt;
   RaycastHit hit;
