@@ -1,9 +1,13 @@
 #include "app/InputTimeline.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/Strings.h"
 
 namespace stuntline {
 
@@ -17,6 +21,13 @@ bool IsNumber(const std::string& s) {
   } catch (...) {
     return false;
   }
+}
+
+// The line before its comment: a '#' that starts a word, so paths may hold one.
+std::string WithoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
 }
 
 std::vector<std::string> Split(const std::string& line) {
@@ -43,6 +54,11 @@ std::string RestAfter(const std::string& line, int words) {
 }  // namespace
 
 std::optional<InputTimeline> InputTimeline::Load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file.string() + ": is a directory, not an input timeline";
+    return std::nullopt;
+  }
   std::ifstream in(file);
   if (!in) {
     error = file.string() + ": cannot read the input timeline";
@@ -59,14 +75,14 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const s
   int lineNo = 0;
   for (std::string raw; std::getline(in, raw);) {
     ++lineNo;
-    std::string line = raw.substr(0, raw.find('#'));
+    const std::string line = WithoutComment(raw);
     auto words = Split(line);
     if (words.empty()) continue;
     auto fail = [&](const std::string& what) {
       error = label + ":" + std::to_string(lineNo) + ": " + what;
       return std::nullopt;
     };
-    if (!IsNumber(words[0]) || std::stod(words[0]) < 0) return fail("expected a time in seconds, got \"" + words[0] + "\"");
+    if (!IsNumber(words[0]) || std::stod(words[0]) < 0) return fail("expected a time in seconds, got " + Quoted(words[0]));
     if (words.size() < 2) return fail("expected an action after the time");
     ScriptAction a;
     a.time = std::stod(words[0]);
@@ -90,11 +106,13 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const s
     } else if (a.action == "tilt") {
       if (argc < 1 || argc > 3) return fail("expected: tilt X [Y [Z]]");
       for (std::size_t i = 2; i < words.size(); ++i) {
-        if (!IsNumber(words[i])) return fail("tilt: \"" + words[i] + "\" is not a number");
+        if (!IsNumber(words[i])) return fail("tilt: " + Quoted(words[i]) + " is not a number");
+        if (std::fabs(std::stod(words[i])) > kMaxTilt)
+          return fail("tilt: " + Quoted(words[i]) + fmt::format(" is outside -{0}..{0} g", kMaxTilt));
         a.args.push_back(words[i]);
       }
     } else {
-      return fail("unknown action \"" + a.action + "\"");
+      return fail("unknown action " + Quoted(a.action));
     }
     t.actions_.push_back(std::move(a));
   }

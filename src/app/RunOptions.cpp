@@ -1,8 +1,10 @@
 #include "app/RunOptions.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <regex>
+
+#include "platform/core/Strings.h"
 
 namespace stuntline {
 
@@ -45,12 +47,53 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// Digits from at; the index past them. Plain loops, not a regular expression:
+// std::regex matches recursively and a long value overflows the stack.
+std::size_t SkipDigits(const std::string& s, std::size_t at) {
+  while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+  return at;
+}
+
+// [+-]digits
+bool LooksInt(const std::string& s) {
+  const std::size_t from = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  return s.size() > from && SkipDigits(s, from) == s.size();
+}
+
+// [+-](digits.[digits] | .digits | digits[.[digits]]e[+-]digits)
+bool LooksFloat(const std::string& s) {
+  std::size_t at = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  const std::size_t intStart = at;
+  at = SkipDigits(s, at);
+  const bool intDigits = at > intStart;
+  bool point = false, fracDigits = false;
+  if (at < s.size() && s[at] == '.') {
+    point = true;
+    const std::size_t fracStart = ++at;
+    at = SkipDigits(s, at);
+    fracDigits = at > fracStart;
+  }
+  if (!intDigits && !fracDigits) return false;
+  if (at == s.size()) return point;
+  if (s[at] != 'e' && s[at] != 'E') return false;
+  if (!intDigits) return false;
+  ++at;
+  if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
+  const std::size_t expStart = at;
+  return SkipDigits(s, at) == s.size() && s.size() > expStart;
+}
+
 }  // namespace
 
 std::optional<PresetPreference> ParsePreset(const std::string& text, std::string& error) {
   const auto eq = text.find('=');
   if (eq == std::string::npos || eq == 0) {
-    error = "--set expects KEY=VALUE, got \"" + text + "\"";
+    error = "--set expects KEY=VALUE, got " + Quoted(text);
+    return std::nullopt;
+  }
+  // The store and every file written from it hold text; other bytes would come back to haunt the report.
+  if (!IsValidUtf8(text)) {
+    error = "--set " + Quoted(text.substr(0, eq)) + ": only UTF-8 text is stored";
     return std::nullopt;
   }
   PresetPreference p;
@@ -65,16 +108,13 @@ std::optional<PresetPreference> ParsePreset(const std::string& text, std::string
   else if (endsWith(":float")) forced = Forced::Float, value.resize(value.size() - 6);
   else if (endsWith(":str")) forced = Forced::String, value.resize(value.size() - 4);
 
-  static const std::regex kInt(R"(^[+-]?[0-9]+$)");
-  static const std::regex kFloat(R"(^[+-]?([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+(\.[0-9]*)?[eE][+-]?[0-9]+)$)");
-  if (forced == Forced::None)
-    forced = std::regex_match(value, kInt) ? Forced::Int : std::regex_match(value, kFloat) ? Forced::Float : Forced::String;
+  if (forced == Forced::None) forced = LooksInt(value) ? Forced::Int : LooksFloat(value) ? Forced::Float : Forced::String;
 
   switch (forced) {
     case Forced::Int: {
       long long v = 0;
-      if (!ParseInt(value[0] == '+' ? value.substr(1) : value, v) || v < INT32_MIN || v > INT32_MAX) {
-        error = "--set " + p.key + ": \"" + value + "\" is not a 32-bit integer";
+      if (value.empty() || !ParseInt(value[0] == '+' ? value.substr(1) : value, v) || v < INT32_MIN || v > INT32_MAX) {
+        error = "--set " + Quoted(p.key) + ": " + Quoted(value) + " is not a 32-bit integer";
         return std::nullopt;
       }
       p.type = PresetPreference::Type::Int;
@@ -84,7 +124,7 @@ std::optional<PresetPreference> ParsePreset(const std::string& text, std::string
     case Forced::Float: {
       double v = 0;
       if (!ParseDouble(value, v) || std::fabs(v) > 3.4e38) {
-        error = "--set " + p.key + ": \"" + value + "\" is not a number";
+        error = "--set " + Quoted(p.key) + ": " + Quoted(value) + " is not a number";
         return std::nullopt;
       }
       p.type = PresetPreference::Type::Float;
@@ -118,7 +158,7 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     else if (a == "--frame-dt") {
       if (!next(v)) return std::nullopt;
       if (!ParseDouble(v, o.frameDt) || o.frameDt <= 0 || o.frameDt > 1) {
-        error = "--frame-dt expects seconds in (0, 1], got \"" + v + "\"";
+        error = "--frame-dt expects seconds in (0, 1], got " + Quoted(v);
         return std::nullopt;
       }
     } else if (a == "--scene") {
@@ -127,12 +167,17 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
         error = "--scene needs a name or a build index";
         return std::nullopt;
       }
+      long long index = 0;
+      if (SkipDigits(v, 0) == v.size() && (!ParseInt(v, index) || index > INT_MAX)) {
+        error = "--scene: build index " + Quoted(v) + " is out of range";
+        return std::nullopt;
+      }
       o.scene = v;
     } else if (a == "--frames") {
       long long n = 0;
       if (!next(v)) return std::nullopt;
       if (!ParseInt(v, n) || n < 0) {
-        error = "--frames expects a whole number, got \"" + v + "\"";
+        error = "--frames expects a whole number, got " + Quoted(v);
         return std::nullopt;
       }
       o.frames = n;
@@ -140,7 +185,7 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       double s = 0;
       if (!next(v)) return std::nullopt;
       if (!ParseDouble(v, s) || s < 0) {
-        error = "--seconds expects a number of seconds, got \"" + v + "\"";
+        error = "--seconds expects a number of seconds, got " + Quoted(v);
         return std::nullopt;
       }
       o.seconds = s;
@@ -173,14 +218,14 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     } else if (a == "--trace-every") {
       if (!next(v)) return std::nullopt;
       if (!ParseInt(v, o.traceEvery) || o.traceEvery < 1) {
-        error = "--trace-every expects a whole number from 1, got \"" + v + "\"";
+        error = "--trace-every expects a whole number from 1, got " + Quoted(v);
         return std::nullopt;
       }
     } else if (a == "--at-frame") {
       long long n = 0;
       if (!next(v)) return std::nullopt;
       if (!ParseInt(v, n) || n < 1) {
-        error = "--at-frame expects a frame number from 1, got \"" + v + "\"";
+        error = "--at-frame expects a frame number from 1, got " + Quoted(v);
         return std::nullopt;
       }
       atFrame = n;
@@ -189,7 +234,7 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       o.screenshots.push_back(Screenshot{atFrame, v});
       atFrame = -1;
     } else {
-      error = "unknown option \"" + a + "\"";
+      error = "unknown option " + Quoted(a);
       return std::nullopt;
     }
   }

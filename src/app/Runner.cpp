@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/StopRequest.h"
 #include "platform/core/ScriptAction.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
@@ -26,19 +28,27 @@ namespace stuntline {
 
 namespace {
 
-std::atomic<bool> gInterrupted{false};
+void OnInterrupt(int) { StopRequest::Raise(); }
 
-void OnInterrupt(int) { gInterrupted = true; }
+// A build index as --scene gives it (the options checked that it fits).
+std::optional<int> BuildIndex(const std::string& s) {
+  int index = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || index < 0) return std::nullopt;
+  return index;
+}
 
-bool AllDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+// Text that is not UTF-8 (a value another tool put in the store) is written
+// with replacement characters rather than stopping the writer.
+std::string DumpText(const nlohmann::json& j, int indent = -1) {
+  return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file);
-  out << j.dump(2) << '\n';
+  out << DumpText(j, 2) << '\n';
   if (!out) {
     LogError("app", "{}: cannot write", file.string());
     return false;
@@ -128,10 +138,10 @@ bool Runner::StartEngine(std::string& error) {
 
   bool loaded = false;
   if (options_.scene.empty()) loaded = engine_->scenes().LoadSceneNow(0);
-  else if (AllDigits(options_.scene)) loaded = engine_->scenes().LoadSceneNow(std::stoi(options_.scene));
+  else if (auto index = BuildIndex(options_.scene)) loaded = engine_->scenes().LoadSceneNow(*index);
   else loaded = engine_->scenes().LoadSceneNow(options_.scene);
   if (!loaded) {
-    error = "the first scene did not load";
+    error = StopRequest::Raised() ? "stopped while the first scene loaded" : "the first scene did not load";
     return false;
   }
   return true;
@@ -152,6 +162,9 @@ void Runner::Dispatch(const ScriptAction& action) {
 
 int Runner::Run() {
   SetLogVerbose(options_.verbose);
+  // Before anything loads: a stop asked for during a long load ends the load.
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   std::optional<InputTimeline> timeline;
   if (!options_.inputFile.empty()) {
     std::string error;
@@ -174,15 +187,12 @@ int Runner::Run() {
       return 1;
     }
   }
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
-
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long long frames = 0;
   bool ok = true;
   Time& time = engine_->time();
-  while (!engine_->quitRequested() && !gInterrupted) {
+  while (!engine_->quitRequested() && !StopRequest::Raised()) {
     if (options_.frames && frames >= *options_.frames) break;
     if (options_.seconds && time.unscaledTime() >= *options_.seconds - 1e-9) break;
     if (timeline)
@@ -202,7 +212,7 @@ int Runner::Run() {
       if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
     if (trace.is_open() && frames % options_.traceEvery == 0) {
       nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState()}};
-      trace << line.dump() << '\n';
+      trace << DumpText(line) << '\n';
     }
   }
   for (const Screenshot& shot : options_.screenshots) {
@@ -212,8 +222,8 @@ int Runner::Run() {
       ok = false;
     }
   }
-  if (!options_.reportFile.empty()) ok &= WriteReport();
-  if (!options_.dumpFile.empty()) ok &= WriteDump();
+  if (!options_.reportFile.empty()) ok &= WriteOutput(options_.reportFile, [this] { return WriteReport(); });
+  if (!options_.dumpFile.empty()) ok &= WriteOutput(options_.dumpFile, [this] { return WriteDump(); });
   engine_.reset();  // destruction handlers run, the store drains its writes
   return ok ? 0 : 1;
 }
@@ -226,6 +236,17 @@ bool Runner::SaveScreenshot(const std::filesystem::path& file) const {
     return false;
   }
   return true;
+}
+
+bool Runner::WriteOutput(const std::filesystem::path& file, const std::function<bool()>& write) const {
+  // A writer that runs out of memory on a huge scene fails its own file, and
+  // the run still shuts the store down in order.
+  try {
+    return write();
+  } catch (const std::exception& e) {
+    LogError("app", "{}: not written: {}", file.string(), e.what());
+    return false;
+  }
 }
 
 bool Runner::WriteReport() const {
@@ -274,8 +295,17 @@ int RunGame(int argc, char** argv) {
     std::cout << RunOptions::Usage();
     return 0;
   }
-  Runner runner(std::move(*options));
-  return runner.Run();
+  // Nothing may leave as an abort: the runner's destructor still closes the
+  // store, and the player gets one line saying what went wrong.
+  try {
+    Runner runner(std::move(*options));
+    return runner.Run();
+  } catch (const std::bad_alloc&) {
+    std::cerr << "stuntline: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "stuntline: " << e.what() << '\n';
+  }
+  return 1;
 }
 
 }  // namespace stuntline

@@ -2,6 +2,7 @@
 // The game's main loop around the engine: options, the preference store, the
 // first scene, scripted input, and the report and dump written at exit.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class Runner {
   bool StartEngine(std::string& error);
   void Dispatch(const struct ScriptAction& action);
   bool SaveScreenshot(const std::filesystem::path& file) const;
+  bool WriteOutput(const std::filesystem::path& file, const std::function<bool()>& write) const;
   bool WriteReport() const;
   bool WriteDump() const;
 

@@ -4,11 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Strings.h"
 
 namespace stuntline {
 
@@ -25,6 +28,13 @@ struct BadData : std::runtime_error {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw BadData(where + ": " + what); }
 
+// A number of the file as a float; 1e300 would read as infinity.
+float ReadFloat(const json& j, const std::string& where) {
+  const float v = j.get<float>();
+  if (!std::isfinite(v)) Fail(where, "expected a finite number");
+  return v;
+}
+
 Ease ReadEase(const json& j, const std::string& where) {
   if (!j.is_string()) Fail(where, "expected a string");
   const std::string e = j.get<std::string>();
@@ -33,7 +43,7 @@ Ease ReadEase(const json& j, const std::string& where) {
   if (e == "easeOut") return Ease::EaseOut;
   if (e == "easeInOut") return Ease::EaseInOut;
   if (e == "step") return Ease::Step;
-  Fail(where, "unknown ease \"" + e + "\" (linear, easeIn, easeOut, easeInOut, step)");
+  Fail(where, "unknown ease " + Quoted(e) + " (linear, easeIn, easeOut, easeInOut, step)");
 }
 
 // How many values a key holds for the track, 0 when any count of 1 to 4 goes.
@@ -60,7 +70,7 @@ Vec4 ReadValue(const json& j, const AnimationTrack& track, int count, const std:
     return Vec4(j.get<bool>() ? 1.0f : 0.0f, 0, 0, 0);
   }
   if (j.is_number()) {
-    const float v = j.get<float>();
+    const float v = ReadFloat(j, where);
     if (track.property == TrackProperty::Scale) return Vec4(v, v, v, 0);  // a uniform scale
     if (count > 1) Fail(where, fmt::format("expected {} numbers", count));
     return Vec4(v, 0, 0, 0);
@@ -69,7 +79,7 @@ Vec4 ReadValue(const json& j, const AnimationTrack& track, int count, const std:
   Vec4 v{0.0f};
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) Fail(where, "expected numbers");
-    v[static_cast<int>(i)] = j[i].get<float>();
+    v[static_cast<int>(i)] = ReadFloat(j[i], where);
   }
   const int given = static_cast<int>(j.size());
   // A colour without its opacity is opaque.
@@ -132,7 +142,7 @@ AnimationTrack ReadTrack(const json& j, const Registry* registry, const std::str
     if (!k.contains("t") || !k["t"].is_number()) Fail(at + ".t", "expected a time in seconds");
     if (!k.contains("value")) Fail(at + ".value", "missing");
     AnimationKey key;
-    key.t = k["t"].get<float>();
+    key.t = ReadFloat(k["t"], at + ".t");
     if (key.t < 0.0f) Fail(at + ".t", "negative time");
     if (!track.keys.empty() && key.t < track.keys.back().t) Fail(at + ".t", "keys must be in time order");
     key.value = ReadValue(k["value"], track, count, at + ".value");
@@ -160,7 +170,7 @@ AnimationState ReadState(const std::string& name, const json& j, const Registry*
   if (j.contains("length")) {
     if (!j["length"].is_number() || j["length"].get<float>() < 0.0f)
       Fail(where + ".length", "expected seconds, 0 or more");
-    state.length = j["length"].get<float>();
+    state.length = ReadFloat(j["length"], where + ".length");
   }
   if (state.loop && state.length <= 0.0f) Fail(where + ".length", "a looping state needs a length above 0");
   return state;
@@ -206,8 +216,9 @@ std::string AnimationController::FilePath(std::string_view name) {
 
 std::shared_ptr<AnimationController> AnimationController::Parse(std::string_view text, const std::string& source,
                                                                 const Registry* registry, std::string& error) {
+  json root;
+  if (!JsonFile::Parse(text, source, root, error)) return nullptr;
   try {
-    const json root = json::parse(text);
     if (!root.is_object()) Fail("(top)", "expected an object");
     if (!root.contains("version") || !root["version"].is_number_integer())
       Fail("version", "missing; this game reads version 1");

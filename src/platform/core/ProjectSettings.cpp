@@ -1,9 +1,11 @@
 #include "platform/core/ProjectSettings.h"
 
-#include <fstream>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 namespace stuntline {
 
@@ -73,34 +75,70 @@ ProjectSettings ProjectSettings::Defaults(std::filesystem::path assetDir) {
 
 std::optional<ProjectSettings> ProjectSettings::Load(const std::filesystem::path& assetDir) {
   const auto file = assetDir / "project.json";
-  std::ifstream in(file);
-  if (!in) {
-    LogError("core", "{}: cannot open the project settings", file.string());
+  std::string text, error;
+  if (!JsonFile::ReadText(file, text, error)) {
+    LogError("core", "{} (the project settings)", error);
     return std::nullopt;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    LogError("core", "{}: not a JSON object", file.string());
+  return Parse(text, file.string(), assetDir);
+}
+
+std::optional<ProjectSettings> ProjectSettings::Parse(std::string_view text, const std::string& label,
+                                                      std::filesystem::path assetDir) {
+  nlohmann::json j;
+  std::string error;
+  if (!JsonFile::Parse(text, label, j, error)) {
+    LogError("core", "{}", error);
     return std::nullopt;
   }
-  ProjectSettings s = Defaults(assetDir);
+  if (!j.is_object()) {
+    LogError("core", "{}: not a JSON object", label);
+    return std::nullopt;
+  }
+  ProjectSettings s = Defaults(std::move(assetDir));
   try {
     if (j.contains("layers")) {
       const auto& layers = j.at("layers");
       if (!layers.is_object()) throw std::runtime_error("layers: expected an object of number -> name");
       for (auto it = layers.begin(); it != layers.end(); ++it) {
-        const int n = std::stoi(it.key());
-        if (n < 0 || n >= kLayerCount) throw std::runtime_error("layers: layer " + it.key() + " out of range");
+        const std::string& key = it.key();
+        int n = -1;
+        const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+        if (key.empty() || ec != std::errc() || end != key.data() + key.size() || n < 0 || n >= kLayerCount)
+          throw std::runtime_error(fmt::format("layers: {} is not a layer number from 0 to {}", Quoted(key),
+                                               kLayerCount - 1));
+        if (!it.value().is_string()) throw std::runtime_error("layers: " + key + ": expected a name");
         s.layers[n] = it.value().get<std::string>();
       }
     }
-    if (j.contains("scenes")) s.buildList = j.at("scenes").get<std::vector<std::string>>();
-    s.fixedDeltaTime = j.value("fixedDeltaTime", s.fixedDeltaTime);
-    s.maxFixedStepsPerFrame = j.value("maxFixedStepsPerFrame", s.maxFixedStepsPerFrame);
-    if (!(s.fixedDeltaTime > 0.0f) || s.maxFixedStepsPerFrame < 1)
-      throw std::runtime_error("fixedDeltaTime must be positive and maxFixedStepsPerFrame at least 1");
+    if (j.contains("scenes")) {
+      const auto& scenes = j.at("scenes");
+      if (!scenes.is_array()) throw std::runtime_error("scenes: expected a list of scene names");
+      for (const auto& name : scenes) {
+        if (!name.is_string()) throw std::runtime_error("scenes: expected a list of scene names");
+        s.buildList.push_back(name.get<std::string>());
+      }
+    }
+    if (j.contains("fixedDeltaTime")) {
+      const auto& v = j.at("fixedDeltaTime");
+      const double dt = v.is_number() ? v.get<double>() : -1.0;
+      if (!(dt >= kMinFixedDeltaTime && dt <= kMaxFixedDeltaTime))
+        throw std::runtime_error(fmt::format("fixedDeltaTime: expected seconds from {} to {}, got {}",
+                                             kMinFixedDeltaTime, kMaxFixedDeltaTime, Excerpt(v.dump())));
+      s.fixedDeltaTime = static_cast<float>(dt);
+    }
+    if (j.contains("maxFixedStepsPerFrame")) {
+      const auto& v = j.at("maxFixedStepsPerFrame");
+      const bool whole = v.is_number_integer();
+      const long long steps = whole ? v.get<long long>() : 0;
+      if (!whole || (v.is_number_unsigned() && v.get<unsigned long long>() > kMaxFixedStepsLimit) || steps < 1 ||
+          steps > kMaxFixedStepsLimit)
+        throw std::runtime_error(fmt::format("maxFixedStepsPerFrame: expected a whole number from 1 to {}, got {}",
+                                             kMaxFixedStepsLimit, Excerpt(v.dump())));
+      s.maxFixedStepsPerFrame = static_cast<int>(steps);
+    }
   } catch (const std::exception& e) {
-    LogError("core", "{}: {}", file.string(), e.what());
+    LogError("core", "{}: {}", label, e.what());
     return std::nullopt;
   }
   return s;

@@ -12,6 +12,11 @@ namespace stuntline {
 
 struct ProjectSettings {
   static constexpr int kLayerCount = 32;
+  /// The physics step may be from a millisecond to a quarter of a second.
+  static constexpr float kMinFixedDeltaTime = 0.001f;
+  static constexpr float kMaxFixedDeltaTime = 0.25f;
+  /// Steps one frame may run to catch up.
+  static constexpr int kMaxFixedStepsLimit = 100;
 
   /// Layer names by number; unnamed layers are empty.
   std::array<std::string, kLayerCount> layers;
@@ -44,6 +49,9 @@ struct ProjectSettings {
   static ProjectSettings Defaults(std::filesystem::path assetDir);
   /// Read assetDir/project.json; on an error, log one line and return nullopt.
   static std::optional<ProjectSettings> Load(const std::filesystem::path& assetDir);
+  /// Read project settings text; label names it in the error line.
+  static std::optional<ProjectSettings> Parse(std::string_view text, const std::string& label,
+                                              std::filesystem::path assetDir);
 };
 
 }  // namespace stuntline

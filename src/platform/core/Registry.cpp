@@ -40,6 +40,7 @@ ClassInfo& Registry::Add(std::string name, std::type_index type, const ClassInfo
     info.fields = base->fields;
     info.operations = base->operations;
     info.states = base->states;
+    info.needsScale = base->needsScale;
   }
   byName_[info.name] = &info;
   byType_[type] = &info;

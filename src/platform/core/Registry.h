@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -169,6 +170,9 @@ struct FieldInfo {
   std::string name;
   const ValueOps* ops = nullptr;
   std::function<void*(Component&)> address;
+  /// Allowed values of a number field (or of each number in a list); a file outside fails to load.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
@@ -197,6 +201,8 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;  // the base's fields first
   std::vector<OperationInfo> operations;
   std::vector<StateInfo> states;  // dump only
+  /// Objects carrying it need a finite, non-zero scale on every axis (physics shapes).
+  bool needsScale = false;
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
@@ -242,6 +248,19 @@ class ClassBuilder {
       }
     };
     info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  /// Bound the last registered number field: a file giving a value outside [min, max] fails to load.
+  ClassBuilder& Range(double min, double max) {
+    info_.fields.back().min = min;
+    info_.fields.back().max = max;
+    return *this;
+  }
+
+  /// Objects with this class (or one derived from it) need a non-zero scale.
+  ClassBuilder& NeedsScale() {
+    info_.needsScale = true;
     return *this;
   }
 

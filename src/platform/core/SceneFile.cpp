@@ -1,13 +1,18 @@
 #include "platform/core/SceneFile.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <fstream>
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/StopRequest.h"
+#include "platform/core/Strings.h"
 
 namespace stuntline {
 
@@ -15,8 +20,14 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxJsonDepth = 200;
 constexpr int kMaxPrefabNesting = 16;
+// Objects one scene or prefab file may expand to, prefabs included: a hundred
+// times a big course, and far below what exhausts a phone's memory.
+constexpr long long kMaxExpandedObjects = 1'000'000;
+// Numbers, list entries and members one field value may hold, and the bytes of
+// one string: a long extrusion path is a few hundred numbers.
+constexpr std::size_t kMaxValueElements = 100'000;
+constexpr std::size_t kMaxStringBytes = 65'536;
 
 // A field value as written in a file, with the prefab level whose paths it uses
 // (-1: the scene's roots; L: the L-th prefab root above the object).
@@ -59,44 +70,72 @@ int CountNodes(const SceneNode& n) {
   return count;
 }
 
-json ParseJson(std::string_view text) {
-  // Bounded nesting: a runaway file must not blow the stack when copied.
-  json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) { return depth <= kMaxJsonDepth; };
-  return json::parse(text.begin(), text.end(), limit, false);
+// A number that fits a float: 1e300 would read as infinity and spread NaN
+// through the transforms and the physics.
+float ReadFloat(const json& j, const std::string& what) {
+  if (!j.is_number()) throw std::runtime_error(what + ": expected a number, got " + Excerpt(j.dump()));
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    throw std::runtime_error(what + ": " + Excerpt(j.dump()) + " is not a finite float");
+  return static_cast<float>(d);
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+// A whole number that fits an int; a bigger one would wrap.
+int ReadInt(const json& j, const std::string& what) {
+  if (!j.is_number_integer()) throw std::runtime_error(what + ": expected a whole number, got " + Excerpt(j.dump()));
+  if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                             : (j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX))
+    throw std::runtime_error(what + ": " + j.dump() + " does not fit a 32-bit integer");
+  return j.get<int>();
 }
 
-Vec3 ReadVec3(const json& j, const char* what) {
-  if (!j.is_array() || j.size() != 3) throw std::runtime_error(std::string(what) + ": expected [x, y, z]");
-  return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+Vec3 ReadVec3(const json& j, const std::string& what) {
+  if (!j.is_array() || j.size() != 3) throw std::runtime_error(what + ": expected [x, y, z]");
+  return Vec3(ReadFloat(j[0], what), ReadFloat(j[1], what), ReadFloat(j[2], what));
 }
 
-Quat ReadQuat(const json& j, const char* what) {
+Quat ReadQuat(const json& j, const std::string& what) {
   if (j.is_object() && j.contains("euler")) return EulerDegrees(ReadVec3(j["euler"], what));
-  if (!j.is_array() || j.size() != 4) throw std::runtime_error(std::string(what) + ": expected [x, y, z, w]");
-  Quat q = QuatFromXYZW(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>());
+  if (!j.is_array() || j.size() != 4) throw std::runtime_error(what + ": expected [x, y, z, w]");
+  Quat q = QuatFromXYZW(ReadFloat(j[0], what), ReadFloat(j[1], what), ReadFloat(j[2], what), ReadFloat(j[3], what));
   const float len = glm::length(q);
-  if (!(len > 1e-6f)) throw std::runtime_error(std::string(what) + ": zero rotation");
+  if (!(len > 1e-6f) || !std::isfinite(len)) throw std::runtime_error(what + ": not a usable rotation");
   return q / len;
 }
 
-Color ReadColor(const json& j) {
+Color ReadColor(const json& j, const std::string& what) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw std::runtime_error("expected #rrggbb or #rrggbbaa");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+        !std::all_of(s.begin() + 1, s.end(), [](unsigned char c) { return std::isxdigit(c); }))
+      throw std::runtime_error(what + ": expected #rrggbb or #rrggbbaa, got " + Quoted(s));
     auto hex = [&](int at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
     return Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
   }
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw std::runtime_error("expected [r, g, b] or [r, g, b, a]");
-  return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw std::runtime_error(what + ": expected [r, g, b] or [r, g, b, a]");
+  return Color{ReadFloat(j[0], what), ReadFloat(j[1], what), ReadFloat(j[2], what),
+               j.size() == 4 ? ReadFloat(j[3], what) : 1.0f};
+}
+
+// Too big a value is refused before anything walks it element by element.
+void CheckValueSize(const json& value, const std::string& what) {
+  std::size_t elements = 0;
+  std::vector<const json*> open{&value};
+  while (!open.empty()) {
+    const json* v = open.back();
+    open.pop_back();
+    if (v->is_string() && v->get_ref<const std::string&>().size() > kMaxStringBytes)
+      throw std::runtime_error(what + ": a text longer than " + std::to_string(kMaxStringBytes) + " bytes");
+    if (!v->is_structured()) continue;
+    elements += v->size();
+    if (elements > kMaxValueElements)
+      throw std::runtime_error(what + ": more than " + std::to_string(kMaxValueElements) + " elements");
+    for (const json& e : *v) open.push_back(&e);
+  }
+}
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
 
 json Write(Vec3 v) { return json::array({v.x, v.y, v.z}); }
@@ -116,6 +155,7 @@ struct SceneData {
 struct PrefabData {
   std::string name;
   SceneNode root;
+  long long objectCount = 0;  // the root and everything it expands to
 };
 
 // ------------------------------------------------------------------ parsing
@@ -125,21 +165,38 @@ struct SceneParser {
   const ProjectSettings& settings;
   PrefabCache& prefabs;
   std::string file;
-  int nesting = 0;
+  long long expanded = 0;  // objects this file has expanded to so far
 
   [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-    throw std::runtime_error(file + ": " + (path.empty() ? std::string("(top)") : path) + ": " + what);
+    throw std::runtime_error(file + ": " + (path.empty() ? std::string("(top)") : Excerpt(path, 200)) + ": " + what);
+  }
+
+  // Counted before the objects are copied, so a fan-out of prefabs stops at the cap.
+  void Expand(long long objects, const std::string& path) {
+    if (StopRequest::Raised()) Fail(path, "stopped while loading");
+    expanded += objects;
+    if (expanded > kMaxExpandedObjects)
+      Fail(path, "expands to more than " + std::to_string(kMaxExpandedObjects) + " objects");
   }
 
   int ReadLayer(const json& j, const std::string& path) const {
     if (j.is_number_integer()) {
-      const int n = j.get<int>();
-      if (n < 0 || n >= ProjectSettings::kLayerCount) Fail(path, "layer: out of range");
-      return n;
+      if (j.is_number_unsigned() ? j.get<unsigned long long>() >= ProjectSettings::kLayerCount
+                                 : (j.get<long long>() < 0 || j.get<long long>() >= ProjectSettings::kLayerCount))
+        Fail(path, "layer: " + j.dump() + " is out of range");
+      return j.get<int>();
     }
     if (j.is_string())
       if (auto n = settings.LayerFromName(j.get<std::string>())) return *n;
-    Fail(path, "layer: unknown layer " + j.dump());
+    Fail(path, "layer: unknown layer " + Excerpt(j.dump()));
+  }
+
+  void CheckSize(const json& value, const std::string& path, const std::string& what) const {
+    try {
+      CheckValueSize(value, what);
+    } catch (const std::runtime_error& e) {
+      Fail(path, e.what());
+    }
   }
 
   // Prefab names met in field values are parsed now, off the main thread.
@@ -157,7 +214,7 @@ struct SceneParser {
     ComponentNode node;
     const std::string type = j["type"].get<std::string>();
     node.cls = registry.Find(type);
-    if (!node.cls) Fail(path, type + ": unknown class");
+    if (!node.cls) Fail(path, Quoted(type) + ": unknown class");
     if (!node.cls->create) Fail(path, type + ": abstract class");
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "type") continue;
@@ -167,7 +224,8 @@ struct SceneParser {
         continue;
       }
       const FieldInfo* field = node.cls->FindField(it.key());
-      if (!field) Fail(path, type + "." + it.key() + ": unknown field");
+      if (!field) Fail(path, type + "." + Excerpt(it.key()) + ": unknown field");
+      CheckSize(it.value(), path, type + "." + it.key());
       CheckValue(*field->ops, it.value(), path + ": " + type + "." + it.key());
       node.fields.push_back(FieldValue{field, it.value(), scope});
     }
@@ -186,11 +244,18 @@ struct SceneParser {
       if (j.contains("rotation")) node.rotation = ReadQuat(j["rotation"], "rotation");
       if (j.contains("euler")) node.rotation = EulerDegrees(ReadVec3(j["euler"], "euler"));
       if (j.contains("scale")) node.scale = ReadVec3(j["scale"], "scale");
-      if (j.contains("tag")) node.tag = j["tag"].get<std::string>();
-      if (j.contains("active")) node.active = j["active"].get<bool>();
+      if (j.contains("tag")) {
+        if (!j["tag"].is_string()) Fail(path, "tag: expected a string");
+        node.tag = j["tag"].get<std::string>();
+      }
+      if (j.contains("active")) {
+        if (!j["active"].is_boolean()) Fail(path, "active: expected true or false");
+        node.active = j["active"].get<bool>();
+      }
     } catch (const json::exception& e) {
       Fail(path, std::string("bad value: ") + e.what());
     } catch (const std::runtime_error& e) {
+      if (std::string_view(e.what()).starts_with(file + ": ")) throw;
       Fail(path, e.what());
     }
     if (j.contains("layer")) node.layer = ReadLayer(j["layer"], path);
@@ -214,29 +279,45 @@ struct SceneParser {
     return at;
   }
 
+  // A key of an override that must hold a string.
+  std::string OverrideText(const json& o, const char* key, const std::string& path) const {
+    if (!o[key].is_string()) Fail(path, std::string("override: ") + key + ": expected a string");
+    return o[key].get<std::string>();
+  }
+
   void ApplyOverride(SceneNode& root, const json& o, const std::string& path, int scope) {
     if (!o.is_object()) Fail(path, "override: expected an object");
-    const std::string target = o.value("path", ".");
+    const std::string target = o.contains("path") ? OverrideText(o, "path", path) : ".";
     SceneNode* node = FindNode(root, target);
-    if (!node) Fail(path, "override: no object \"" + target + "\" in the prefab");
+    if (!node) Fail(path, "override: no object " + Quoted(target) + " in the prefab");
     const std::string where = path + "/" + target;
     if (o.contains("type")) {
-      const std::string type = o["type"].get<std::string>();
+      for (auto it = o.begin(); it != o.end(); ++it)
+        if (!IsOneOf(it.key(), {"path", "type", "enabled", "field", "value"}))
+          Fail(where, "override: unknown key " + Quoted(it.key()));
+      const std::string type = OverrideText(o, "type", where);
       auto it = std::find_if(node->components.begin(), node->components.end(),
                              [&](const ComponentNode& c) { return c.cls->name == type; });
-      if (it == node->components.end()) Fail(where, "override: no " + type + " component");
-      if (o.contains("enabled")) it->enabled = o["enabled"].get<bool>();
+      if (it == node->components.end()) Fail(where, "override: no " + Quoted(type) + " component");
+      if (o.contains("enabled")) {
+        if (!o["enabled"].is_boolean()) Fail(where, "override: enabled: expected true or false");
+        it->enabled = o["enabled"].get<bool>();
+      }
       if (o.contains("field")) {
-        const std::string name = o["field"].get<std::string>();
+        const std::string name = OverrideText(o, "field", where);
         const FieldInfo* field = it->cls->FindField(name);
-        if (!field) Fail(where, type + "." + name + ": unknown field");
+        if (!field) Fail(where, type + "." + Excerpt(name) + ": unknown field");
         if (!o.contains("value")) Fail(where, type + "." + name + ": override without a \"value\"");
+        CheckSize(o["value"], where, type + "." + name);
         CheckValue(*field->ops, o["value"], where + ": " + type + "." + name);
         std::erase_if(it->fields, [&](const FieldValue& f) { return f.field == field; });
         it->fields.push_back(FieldValue{field, o["value"], scope});
       }
       return;
     }
+    for (auto it = o.begin(); it != o.end(); ++it)
+      if (!IsOneOf(it.key(), {"path", "name", "tag", "layer", "active", "position", "rotation", "euler", "scale"}))
+        Fail(where, "override: unknown key " + Quoted(it.key()));
     const auto slash = where.rfind('/');
     ParseTransform(o, *node, slash == std::string::npos ? std::string() : where.substr(0, slash));
   }
@@ -245,10 +326,12 @@ struct SceneParser {
     if (!j.is_object()) Fail(parentPath, "object: expected a JSON object");
     SceneNode node;
     if (j.contains("prefab")) {
-      const std::string prefab = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+      if (!j["prefab"].is_string()) Fail(parentPath, "prefab: expected a prefab name");
+      const std::string prefab = j["prefab"].get<std::string>();
       std::string error;
       auto data = prefabs.Get(prefab, registry, settings, error);
       if (!data) Fail(parentPath, error);
+      Expand(data->objectCount, parentPath.empty() ? prefab : parentPath + "/" + prefab);
       node = data->root;
       node.origin = file;
       // Paths inside the prefab's own fields are relative to this instance's root.
@@ -259,7 +342,7 @@ struct SceneParser {
         static const char* kKeys[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation",
                                       "euler", "scale", "overrides", "children"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
-          Fail(finalPath, "unknown key \"" + it.key() + "\"");
+          Fail(finalPath, "unknown key " + Quoted(it.key()));
       }
       if (j.contains("overrides")) {
         if (!j["overrides"].is_array()) Fail(finalPath, "overrides: expected a list");
@@ -273,12 +356,13 @@ struct SceneParser {
     }
     ParseTransform(j, node, parentPath);
     const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    Expand(1, path);
     node.origin = file;
     for (auto it = j.begin(); it != j.end(); ++it) {
       static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
                                     "euler", "scale", "components", "children"};
       if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
-        Fail(path, "unknown key \"" + it.key() + "\"");
+        Fail(path, "unknown key " + Quoted(it.key()));
     }
     if (j.contains("components")) {
       if (!j["components"].is_array()) Fail(path, "components: expected a list");
@@ -291,8 +375,12 @@ struct SceneParser {
     return node;
   }
 
-  void CheckVersion(const json& j) {
-    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != 1)
+  // The top of a file: an object of known keys, version 1.
+  void CheckTop(const json& j, std::initializer_list<const char*> keys) {
+    if (!j.is_object()) Fail("", "expected a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!IsOneOf(it.key(), keys)) Fail("", "unknown key " + Quoted(it.key()));
+    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"] != 1)
       Fail("", "expected \"version\": 1");
   }
 };
@@ -303,7 +391,7 @@ std::shared_ptr<const PrefabData> PrefabCache::Get(const std::string& name, cons
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
   const auto file = settings.PrefabPath(name);
   if (!ProjectSettings::IsPrefabName(name)) {
-    error = "prefab \"" + name + "\": not a prefab name";
+    error = "prefab " + Quoted(name) + ": not a prefab name";
     return nullptr;
   }
   if (std::find(loading_.begin(), loading_.end(), name) != loading_.end() ||
@@ -311,23 +399,19 @@ std::shared_ptr<const PrefabData> PrefabCache::Get(const std::string& name, cons
     error = file.string() + ": prefab \"" + name + "\" contains itself";
     return nullptr;
   }
-  std::string text;
-  if (!ReadFile(file, text)) {
-    error = file.string() + ": cannot read prefab \"" + name + "\"";
-    return nullptr;
-  }
+  json j;
+  if (!JsonFile::Read(file, j, error)) return nullptr;
   loading_.push_back(name);
   std::shared_ptr<PrefabData> data;
   try {
-    const json j = ParseJson(text);
     SceneParser parser{registry, settings, *this, file.string()};
-    if (j.is_discarded() || !j.is_object()) parser.Fail("", "not valid JSON");
-    parser.CheckVersion(j);
+    parser.CheckTop(j, {"version", "root"});
     if (!j.contains("root")) parser.Fail("", "prefab without a \"root\" object");
     data = std::make_shared<PrefabData>();
     data->name = name;
     data->root = parser.ParseObject(j["root"], "", 0);
     data->root.prefabRoot = true;
+    data->objectCount = parser.expanded;
   } catch (const std::exception& e) {
     error = e.what();
     data.reset();
@@ -345,14 +429,17 @@ void PrefabCache::Clear() {
 std::shared_ptr<const SceneData> SceneFile::ParseText(std::string_view text, const std::string& label,
                                                       const Registry& registry, const ProjectSettings& settings,
                                                       PrefabCache& prefabs, std::string& error) {
+  json j;
+  if (!JsonFile::Parse(text, label, j, error)) return nullptr;
   try {
-    const json j = ParseJson(text);
     SceneParser parser{registry, settings, prefabs, label};
-    if (j.is_discarded() || !j.is_object()) parser.Fail("", "not valid JSON");
-    parser.CheckVersion(j);
+    parser.CheckTop(j, {"version", "name", "objects"});
     auto data = std::make_shared<SceneData>();
     data->file = label;
-    data->name = j.value("name", std::string());
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) parser.Fail("", "name: expected a string");
+      data->name = j["name"].get<std::string>();
+    }
     if (!j.contains("objects") || !j["objects"].is_array()) parser.Fail("", "expected an \"objects\" list");
     for (const auto& o : j["objects"]) data->roots.push_back(parser.ParseObject(o, "", -1));
     return data;
@@ -366,10 +453,7 @@ std::shared_ptr<const SceneData> SceneFile::Parse(const std::filesystem::path& f
                                                   const ProjectSettings& settings, PrefabCache& prefabs,
                                                   std::string& error) {
   std::string text;
-  if (!ReadFile(file, text)) {
-    error = file.string() + ": cannot read the scene file";
-    return nullptr;
-  }
+  if (!JsonFile::ReadText(file, text, error)) return nullptr;
   return ParseText(text, file.string(), registry, settings, prefabs, error);
 }
 
@@ -396,7 +480,7 @@ struct Builder {
   std::vector<Pending> pending;
 
   [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
-    throw std::runtime_error(file + ": " + path + ": " + what);
+    throw std::runtime_error(file + ": " + Excerpt(path, 200) + ": " + what);
   }
 
   Object& Create(const SceneNode& node, Object* parent, std::vector<Object*> scopes) {
@@ -408,7 +492,14 @@ struct Builder {
     o.SetLocalScale(node.scale);
     if (!node.active) o.SetActive(false);
     if (node.prefabRoot) scopes.push_back(&o);
+    if (StopRequest::Raised()) Fail(o.Path(), "stopped while loading");
     for (const auto& c : node.components) {
+      if (NeedsScale(*c.cls)) {
+        const Vec3 s = o.lossyScale();
+        for (int axis = 0; axis < 3; ++axis)
+          if (!std::isfinite(s[axis]) || std::fabs(s[axis]) < 1e-6f)
+            Fail(o.Path(), "scale: " + c.cls->name + " needs a finite, non-zero scale on every axis");
+      }
       auto component = engine.registry().Create(*c.cls);
       component->SetEnabled(c.enabled);
       Component* raw = o.AddComponent(std::move(component));
@@ -416,6 +507,18 @@ struct Builder {
     }
     for (const auto& child : node.children) Create(child, &o, scopes);
     return o;
+  }
+
+  static bool NeedsScale(const ClassInfo& cls) {
+    for (const ClassInfo* c = &cls; c; c = c->base)
+      if (c->needsScale) return true;
+    return false;
+  }
+
+  // A number of the file inside the field's range.
+  double InRange(const FieldInfo& f, double v, const Pending& p, const std::string& where) const {
+    if (v < f.min || v > f.max) Fail(p.path, fmt::format("{}: {} is outside [{}, {}]", where, v, f.min, f.max));
+    return v;
   }
 
   Object* Resolve(const std::string& path, const Pending& p, int scope) const {
@@ -434,7 +537,8 @@ struct Builder {
     return path == "." || path.empty() ? root : root->Find(path);
   }
 
-  void Read(const ValueOps& ops, void* addr, const json& v, const Pending& p, int scope, const std::string& where) {
+  void Read(const FieldInfo& f, const ValueOps& ops, void* addr, const json& v, const Pending& p, int scope,
+            const std::string& where) {
     switch (ops.kind) {
       case FieldKind::Bool:
         if (!v.is_boolean()) Fail(p.path, where + ": expected true or false");
@@ -442,11 +546,11 @@ struct Builder {
         break;
       case FieldKind::Int:
         if (!v.is_number_integer()) Fail(p.path, where + ": expected a whole number");
-        *static_cast<int*>(addr) = v.get<int>();
+        *static_cast<int*>(addr) = static_cast<int>(InRange(f, ReadInt(v, where), p, where));
         break;
       case FieldKind::Float:
         if (!v.is_number()) Fail(p.path, where + ": expected a number");
-        *static_cast<float*>(addr) = v.get<float>();
+        *static_cast<float*>(addr) = static_cast<float>(InRange(f, ReadFloat(v, where), p, where));
         break;
       case FieldKind::String:
         if (!v.is_string()) Fail(p.path, where + ": expected a string");
@@ -455,16 +559,16 @@ struct Builder {
       case FieldKind::Vector2:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
           Fail(p.path, where + ": expected [x, y]");
-        *static_cast<Vec2*>(addr) = Vec2(v[0].get<float>(), v[1].get<float>());
+        *static_cast<Vec2*>(addr) = Vec2(ReadFloat(v[0], where), ReadFloat(v[1], where));
         break;
       case FieldKind::Vector3:
-        *static_cast<Vec3*>(addr) = ReadVec3(v, "expected [x, y, z]");
+        *static_cast<Vec3*>(addr) = ReadVec3(v, where);
         break;
       case FieldKind::Rotation:
-        *static_cast<Quat*>(addr) = ReadQuat(v, "expected [x, y, z, w]");
+        *static_cast<Quat*>(addr) = ReadQuat(v, where);
         break;
       case FieldKind::Color:
-        *static_cast<Color*>(addr) = ReadColor(v);
+        *static_cast<Color*>(addr) = ReadColor(v, where);
         break;
       case FieldKind::ObjectRef:
       case FieldKind::ComponentRef: {
@@ -474,10 +578,10 @@ struct Builder {
         }
         std::string path;
         if (v.is_string()) path = v.get<std::string>();
-        else if (v.is_object() && v.contains("object")) path = v["object"].get<std::string>();
+        else if (v.is_object() && v.contains("object") && v["object"].is_string()) path = v["object"].get<std::string>();
         else Fail(p.path, where + ": expected an object path");
         Object* target = Resolve(path, p, scope);
-        if (!target) Fail(p.path, where + ": no object \"" + path + "\"");
+        if (!target) Fail(p.path, where + ": no object " + Quoted(path));
         if (ops.kind == FieldKind::ObjectRef) {
           ops.setRef(addr, target, nullptr);
           break;
@@ -488,7 +592,7 @@ struct Builder {
             hit = c.get();
             break;
           }
-        if (!hit) Fail(p.path, where + ": \"" + path + "\" has no " + engine.registry().NameOf(ops.refType));
+        if (!hit) Fail(p.path, where + ": " + Quoted(path) + " has no " + engine.registry().NameOf(ops.refType));
         ops.setRef(addr, nullptr, hit);
         break;
       }
@@ -519,12 +623,13 @@ struct Builder {
         event.calls.clear();
         if (!v.is_array()) Fail(p.path, where + ": expected a list of calls");
         for (const auto& call : v) {
-          if (!call.is_object() || !call.contains("target") || !call.contains("call"))
-            Fail(p.path, where + ": a call needs \"target\" and \"call\"");
+          if (!call.is_object() || !call.contains("target") || !call.contains("call") || !call["target"].is_string() ||
+              !call["call"].is_string() || (call.contains("type") && !call["type"].is_string()))
+            Fail(p.path, where + ": a call needs \"target\" and \"call\" (and a \"type\") as text");
           const std::string targetPath = call["target"].get<std::string>();
           const std::string op = call["call"].get<std::string>();
           Object* target = Resolve(targetPath, p, scope);
-          if (!target) Fail(p.path, where + ": no object \"" + targetPath + "\"");
+          if (!target) Fail(p.path, where + ": no object " + Quoted(targetPath));
           const std::string type = call.value("type", std::string());
           EventCall bound;
           for (const auto& c : target->components()) {
@@ -537,13 +642,13 @@ struct Builder {
             }
           }
           if (!bound.operation)
-            Fail(p.path, where + ": \"" + targetPath + "\" has no operation " + (type.empty() ? "" : type + ".") + op);
+            Fail(p.path, where + ": " + Quoted(targetPath) + " has no operation " + Excerpt((type.empty() ? "" : type + ".") + op));
           const json arg = call.value("arg", json());
-          auto bad = [&] { Fail(p.path, where + ": " + op + ": wrong argument " + arg.dump()); };
+          auto bad = [&] { Fail(p.path, where + ": " + op + ": wrong argument " + Excerpt(arg.dump())); };
           switch (bound.operation->argument) {
             case ArgKind::None: if (!arg.is_null()) bad(); break;
-            case ArgKind::Int: if (!arg.is_number_integer()) bad(); bound.argument = arg.get<int>(); break;
-            case ArgKind::Float: if (!arg.is_number()) bad(); bound.argument = arg.get<float>(); break;
+            case ArgKind::Int: if (!arg.is_number_integer()) bad(); bound.argument = ReadInt(arg, where); break;
+            case ArgKind::Float: if (!arg.is_number()) bad(); bound.argument = ReadFloat(arg, where); break;
             case ArgKind::String: if (!arg.is_string()) bad(); bound.argument = arg.get<std::string>(); break;
             case ArgKind::Bool: if (!arg.is_boolean()) bad(); bound.argument = arg.get<bool>(); break;
             case ArgKind::Object: {
@@ -553,7 +658,7 @@ struct Builder {
               }
               if (!arg.is_string()) bad();
               Object* o = Resolve(arg.get<std::string>(), p, scope);
-              if (!o) Fail(p.path, where + ": no object \"" + arg.get<std::string>() + "\"");
+              if (!o) Fail(p.path, where + ": no object " + Quoted(arg.get<std::string>()));
               bound.argument = Ref<Object>(o);
               break;
             }
@@ -566,7 +671,7 @@ struct Builder {
         if (!v.is_array()) Fail(p.path, where + ": expected a list");
         ops.resize(addr, v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
-          Read(*ops.element, ops.at(addr, i), v[i], p, scope, where + "[" + std::to_string(i) + "]");
+          Read(f, *ops.element, ops.at(addr, i), v[i], p, scope, where + "[" + std::to_string(i) + "]");
         break;
       }
     }
@@ -577,7 +682,7 @@ struct Builder {
       for (const FieldValue& f : p.node->fields) {
         const std::string where = p.node->cls->name + "." + f.field->name;
         try {
-          Read(*f.field->ops, f.field->address(*p.component), f.value, p, f.scope, where);
+          Read(*f.field, *f.field->ops, f.field->address(*p.component), f.value, p, f.scope, where);
         } catch (const json::exception& e) {
           Fail(p.path, where + ": bad value: " + e.what());
         } catch (const std::invalid_argument& e) {

@@ -14,7 +14,9 @@
 namespace stuntline {
 
 void RegisterPhysicsClasses(Registry& registry) {
+  // A zero scale gives Bullet a degenerate shape and NaN poses.
   registry.Class<RigidBody>("RigidBody")
+      .NeedsScale()
       .Field("mass", &RigidBody::mass_)
       .Field("drag", &RigidBody::drag_)
       .Field("angularDrag", &RigidBody::angularDrag_)
@@ -27,6 +29,7 @@ void RegisterPhysicsClasses(Registry& registry) {
       .Field("interpolate", &RigidBody::interpolate_);
 
   registry.Class<Collider>("Collider")
+      .NeedsScale()
       .Field("center", &Collider::center_)
       .Field("isTrigger", &Collider::isTrigger_)
       .Field("friction", &Collider::friction_)

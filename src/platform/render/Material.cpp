@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
+#include "platform/core/Strings.h"
 #include "platform/render/TextureGenerator.h"
 
 namespace stuntline {
@@ -23,6 +25,7 @@ bool ReadColor(const nlohmann::json& v, Color& out) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (!v[i].is_number()) return false;
       c[i] = v[i].get<float>();
+      if (!std::isfinite(c[i])) return false;
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
@@ -33,7 +36,7 @@ bool ReadColor(const nlohmann::json& v, Color& out) {
 bool ReadVec2(const nlohmann::json& v, Vec2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
   out = {v[0].get<float>(), v[1].get<float>()};
-  return true;
+  return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
 }  // namespace
@@ -42,17 +45,23 @@ std::string Material::FilePath(std::string_view name) { return fmt::format("mate
 
 std::shared_ptr<Material> Material::Load(Engine& engine, std::string_view name, std::string& error) {
   const std::string relative = FilePath(name);
-  std::ifstream in(engine.AssetPath(relative));
-  if (!in) {
+  std::string text;
+  if (!JsonFile::ReadText(engine.AssetPath(relative), text, error)) {
     error = fmt::format("{}: no such material file", relative);
     return nullptr;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  return Parse(engine, text, name, relative, error);
+}
+
+std::shared_ptr<Material> Material::Parse(Engine& engine, std::string_view text, std::string_view name,
+                                          const std::string& relative, std::string& error) {
+  nlohmann::json doc;
+  if (!JsonFile::Parse(text, relative, doc, error)) return nullptr;
+  if (!doc.is_object()) {
     error = fmt::format("{}: not a JSON object", relative);
     return nullptr;
   }
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1) {
+  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1) {
     error = fmt::format("{}: version: expected 1", relative);
     return nullptr;
   }
@@ -68,7 +77,7 @@ std::shared_ptr<Material> Material::Load(Engine& engine, std::string_view name, 
       ok = value.is_boolean();
       if (ok) (key == "unlit" ? material->unlit : key == "transparent" ? material->transparent : material->doubleSided) = value.get<bool>();
     } else if (key == "specular") {
-      ok = value.is_number();
+      ok = value.is_number() && std::isfinite(value.get<float>());
       if (ok) material->specular = value.get<float>();
     } else if (key == "mainTexture") {
       ok = value.is_string();
@@ -76,11 +85,11 @@ std::shared_ptr<Material> Material::Load(Engine& engine, std::string_view name, 
         material->mainTexture = engine.LoadAsset<Texture>(value.get<std::string>());
       }
     } else {
-      error = fmt::format("{}: unknown field \"{}\"", relative, key);
+      error = fmt::format("{}: unknown field {}", relative, Quoted(key));
       return nullptr;
     }
     if (!ok) {
-      error = fmt::format("{}: {}: malformed value {}", relative, key, value.dump());
+      error = fmt::format("{}: {}: malformed value {}", relative, key, Excerpt(value.dump()));
       return nullptr;
     }
   }

@@ -43,6 +43,9 @@ class Material {
   /// Path of a material's file under the asset folder.
   static std::string FilePath(std::string_view name);
   /// Read a material file by name; its texture comes through the engine's asset cache. Null with error set on failure.
+  /// Read material text; label names it in the error.
+  static std::shared_ptr<Material> Parse(Engine& engine, std::string_view text, std::string_view name,
+                                         const std::string& label, std::string& error);
   static std::shared_ptr<Material> Load(Engine& engine, std::string_view name, std::string& error);
   /// The shared material of that name (loaded once); null when the engine has no material loader.
   static std::shared_ptr<Material> Get(Engine& engine, const std::string& name);

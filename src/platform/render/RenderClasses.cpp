@@ -57,13 +57,14 @@ void RegisterRenderClasses(Registry& registry) {
       .Field("radius", &ProceduralMesh::radius)
       .Field("height", &ProceduralMesh::height)
       .Field("tubeRadius", &ProceduralMesh::tubeRadius)
-      .Field("segments", &ProceduralMesh::segments)
-      .Field("rings", &ProceduralMesh::rings)
+      // Far above any shape in the game, and small enough to build in a frame.
+      .Field("segments", &ProceduralMesh::segments).Range(3, 512)
+      .Field("rings", &ProceduralMesh::rings).Range(2, 512)
       .Field("profile", &ProceduralMesh::profile)
       .Field("path", &ProceduralMesh::path)
       .Field("closedProfile", &ProceduralMesh::closedProfile)
       .Field("capEnds", &ProceduralMesh::capEnds)
-      .Field("pathSubdivisions", &ProceduralMesh::pathSubdivisions)
+      .Field("pathSubdivisions", &ProceduralMesh::pathSubdivisions).Range(0, 64)
       .Field("up", &ProceduralMesh::up)
       .Field("side", &ProceduralMesh::side)
       .Field("uvScale", &ProceduralMesh::uvScale);
