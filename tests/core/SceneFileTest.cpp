@@ -35,7 +35,7 @@ TEST(SceneFileTest, FieldsOfEveryKindAreRead) {
 
 struct BrokenCase {
   const char* name;
-  const char* text;
+  std::string text;
   std::vector<const char*> mustName;  // pieces the one error line must hold
 };
 
@@ -99,8 +99,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {"not a prefab name"}},
         BrokenCase{"PrefabInAFieldUpAFolder",
                    OBJ(R"("components": [{"type": "Linker", "spawn": "pieces/../../Wheel"}])"),
-                   {"A/B", "Linker.spawn", "not a prefab name"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+                   {"A/B", "Linker.spawn", "not a prefab name"}},
+        BrokenCase{"IntegerThatWraps", OBJ(R"("components": [{"type": "Linker", "count": 4294967299}])"),
+                   {"A/B", "Linker.count", "32-bit"}},
+        BrokenCase{"NegativeIntegerThatWraps", OBJ(R"("components": [{"type": "Linker", "count": -4294967299}])"),
+                   {"A/B", "Linker.count", "32-bit"}},
+        BrokenCase{"FloatPastFloat", OBJ(R"("components": [{"type": "Linker", "speed": 1e300}])"),
+                   {"A/B", "Linker.speed", "finite"}},
+        BrokenCase{"VectorPastFloat", OBJ(R"("components": [{"type": "Linker", "offset": [0, -1e39, 0]}])"),
+                   {"A/B", "Linker.offset", "finite"}},
+        BrokenCase{"PositionPastFloat", OBJ(R"("position": [1e300, 0, 0])"), {"A/B", "position", "finite"}},
+        BrokenCase{"ScaleOfText", OBJ(R"("scale": [1, "1", 1])"), {"A/B", "scale", "number"}},
+        BrokenCase{"TagOfTheWrongType", OBJ(R"("tag": 3)"), {"A/B", "tag"}},
+        BrokenCase{"LayerThatWraps", OBJ(R"("layer": 4294967304)"), {"A/B", "layer"}},
+        BrokenCase{"EventArgumentThatWraps",
+                   OBJ(R"("components": [{"type": "Recorder"}, {"type": "Linker", "onFire": [{"target": "A/B", "call": "Bump", "arg": 9999999999}]}])"),
+                   {"A/B", "Linker.onFire", "32-bit"}},
+        BrokenCase{"EventTargetOfTheWrongType",
+                   OBJ(R"("components": [{"type": "Linker", "onFire": [{"target": 5, "call": "Bump"}]}])"),
+                   {"A/B", "Linker.onFire", "target"}},
+        BrokenCase{"UnknownTopLevelKey", R"({"version": 1, "objects": [], "objetcs": []})", {"(top)", "objetcs"}},
+        BrokenCase{"SceneNameOfTheWrongType", R"({"version": 1, "name": [], "objects": []})", {"(top)", "name"}},
+        BrokenCase{"PrefabNameOfTheWrongType", R"({"version": 1, "objects": [{"prefab": 3}]})", {"prefab"}},
+        BrokenCase{"OverrideFieldOfTheWrongType",
+                   R"({"version": 1, "objects": [{"prefab": "Wheel", "overrides": [{"type": "Linker", "field": 1, "value": 2}]}]})",
+                   {"Wheel", "override", "field"}},
+        BrokenCase{"OverrideEnabledOfTheWrongType",
+                   R"({"version": 1, "objects": [{"prefab": "Wheel", "overrides": [{"type": "Linker", "enabled": "no"}]}]})",
+                   {"Wheel", "override", "enabled"}},
+        BrokenCase{"OverrideValueOfTheWrongType",
+                   R"({"version": 1, "objects": [{"prefab": "Wheel", "overrides": [{"type": "Linker", "field": "count", "value": 1.5}]}]})",
+                   {"Wheel", "Linker.count", "whole number"}},
+        BrokenCase{"NestedPastTheLimit", "{\"version\": 1, \"objects\": [], \"x\": " + std::string(201, '[') + std::string(201, ']') + "}",
+                   {"broken.scene.json", "nested deeper than 200"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 #undef OBJ
 
 TEST(SceneFileTest, PrefabsOneFolderDownAreFoundByFolderAndName) {
