@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Wheel", "Linker.count", "whole number"}},
         BrokenCase{"NestedPastTheLimit", "{\"version\": 1, \"objects\": [], \"x\": " + std::string(201, '[') + std::string(201, ']') + "}",
                    {"broken.scene.json", "nested deeper than 200"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 #undef OBJ
 
 TEST(SceneFileTest, PrefabsOneFolderDownAreFoundByFolderAndName) {

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PresetThatIsNotUtf8", {}, {"--frames", "1", "--set", "Nick=\xff\xfe"}, 2, {"--set", "Nick", "UTF-8"}},
         HostileCase{"PresetKeyThatIsNotUtf8", {}, {"--frames", "1", "--set", "\xc3\x28=1"}, 2, {"--set", "UTF-8"}},
         HostileCase{"LongUnknownOption", {}, {"--" + Repeat("x", 5000)}, 2, {"unknown option", "..."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Timelines, HostileInputTest,
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A '#' inside a path is part of it: the click reaches the UI, which names the whole path.
         HostileCase{"HashInsideAPath", {{"t.txt", [] { return "0 click Canvas/Slot#2  # not here\n0.1 quit\n"; }}},
                     {"--frames", "20", "--input", "{dir}/t.txt"}, 0, {"Canvas/Slot#2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     ProjectSettings, HostileInputTest,
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ProjectNestedTooDeep",
                     {{"assets/project.json", [] { return ProjectWith("\"version\": 1", "\"x\": " + Nested(100000)); }}},
                     {"--frames", "1"}, 1, {"project.json", "nested deeper"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, HostileInputTest,
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kHostileScene, 1, {"Hostile.scene.json", "not valid JSON"}},
         HostileCase{"SceneFileIsADirectory", {{"assets/scenes/Hostile.scene.json/x", [] { return ""; }}}, kHostileScene,
                     1, {"Hostile.scene.json", "directory"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A broken material or clip does not take its scene down: one line, and the
 // object draws plain or plays nothing.
@@ -358,6 +358,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {"assets/scenes/Hostile.scene.json",
                       [] { return SceneWith(R"("components": [{"type": "Animator", "controller": "Deep"}])"); }}},
                     kHostileScene, 0, {"Deep.anim.json", "nested deeper"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/JsonFile.h"
@@ -240,14 +238,9 @@ std::shared_ptr<AnimationController> AnimationController::Parse(std::string_view
 
 std::shared_ptr<AnimationController> AnimationController::Load(const std::filesystem::path& file,
                                                                const Registry* registry, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.generic_string() + ": cannot open";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto controller = Parse(text.str(), file.generic_string(), registry, error);
+  std::string text;
+  if (!JsonFile::ReadText(file, text, error)) return nullptr;
+  auto controller = Parse(text, file.generic_string(), registry, error);
   if (!controller) return nullptr;
   std::string name = file.filename().string();
   if (const auto dot = name.find(".anim.json"); dot != std::string::npos) name.resize(dot);
