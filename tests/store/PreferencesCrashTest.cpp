@@ -144,9 +144,11 @@ TEST(PreferencesCrashTest, KillDuringTheRepairOfADamagedStoreLosesNothing) {
   unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed) + ", a repair takes " + std::to_string(repair.count()) + " us");
   std::mt19937 rng(seed);
-  constexpr int kRounds = 36;
+  // At least three dozen rounds, and more until enough kills fell inside a repair:
+  // how many do depends on the machine's load, not on the store.
+  constexpr int kRounds = 36, kKills = kRounds / 4, kMaxRounds = 200;
   int cutShort = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kMaxRounds && (round < kRounds || cutShort < kKills); ++round) {
     fresh();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -184,7 +186,7 @@ TEST(PreferencesCrashTest, KillDuringTheRepairOfADamagedStoreLosesNothing) {
     EXPECT_EQ(Preferences::Open(file)->Snapshot().size(), std::size_t{kKeys});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
-  EXPECT_GE(cutShort, kRounds / 4) << "too few kills landed inside a repair";
+  EXPECT_GE(cutShort, kKills) << "too few kills landed inside a repair";
 }
 
 }  // namespace
