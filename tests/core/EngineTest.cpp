@@ -224,6 +224,25 @@ TEST_F(EngineTest, LookUpsByNameAndTagFollowEveryChange) {
   EXPECT_EQ(engine->FindWithTag("Nobody"), nullptr);
 }
 
+TEST_F(EngineTest, AnObjectTakesOneComponentOfAOnePerObjectKind) {
+  Object& o = engine->CreateObject("Holder");
+  Solo* first = o.AddComponent<SoloVariant>();
+  ASSERT_NE(first, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(o.AddComponent<Solo>(), first);  // the one already there comes back
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Holder: an object holds one Solo at most"), std::string::npos) << log;
+  EXPECT_EQ(o.components().size(), 1u);
+  EXPECT_NE(o.AddComponent<Recorder>(), nullptr);
+  EXPECT_NE(o.AddComponent<Recorder>(), nullptr);  // other kinds come in any number
+  // Once the first is on its way out, another may take its place.
+  engine->Destroy(*first);
+  Solo* next = o.AddComponent<Solo>();
+  EXPECT_NE(next, first);
+  engine->Frame(0.02);
+  EXPECT_EQ(o.GetComponent<Solo>(), next);
+}
+
 // Many roots and siblings going in one frame: every handler runs once, the
 // survivors keep their order, and handles to the dead read as missing.
 TEST_F(EngineTest, DestroyingManyObjectsInOneFrame) {

@@ -50,7 +50,13 @@ class Linker : public Behaviour {
   PrefabRef spawn;
 };
 
+// A kind an object holds at most one of, and a class of that kind.
+class Solo : public Component {};
+class SoloVariant : public Solo {};
+
 inline void RegisterTestClasses(Registry& r) {
+  r.Class<Solo>("Solo").OnePerObject();
+  r.Class<SoloVariant, Solo>("SoloVariant");
   r.Class<Recorder>("Recorder").Field("label", &Recorder::label).Operation("Note", &Recorder::Note).Operation("Bump", &Recorder::Bump)
       .State("noteCount", [](const Recorder& rec) { return static_cast<int>(rec.notes.size()); });
   r.Class<Linker>("Linker")

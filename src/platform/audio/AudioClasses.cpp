@@ -21,7 +21,7 @@ void RegisterAudioClasses(Registry& registry) {
       .Field("maxDistance", &AudioSource::maxDistance)
       .State("clip", [](const AudioSource& s) { return s.clipName(); })
       .State("playing", [](const AudioSource& s) { return s.isPlaying(); });
-  registry.Class<AudioListener>("AudioListener").State("volume", [](const AudioListener& l) { return l.volume(); });
+  registry.Class<AudioListener>("AudioListener").OnePerObject().State("volume", [](const AudioListener& l) { return l.volume(); });
 }
 
 void RegisterAudioAssets(Engine& engine) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace stuntline {
 
@@ -167,6 +168,12 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   if (!raw->class_) raw->class_ = engine_->registry().Find(typeid(*raw));
+  if (const ClassInfo* kind = raw->class_ ? raw->class_->OnePerObjectKind() : nullptr)
+    for (const auto& c : components_)
+      if (!c->destroyPending_ && c->class_ && c->class_->IsA(*kind)) {
+        LogError("core", "{}: an object holds one {} at most; another is not added", Path(), kind->name);
+        return c.get();
+      }
   components_.push_back(std::move(component));
   engine_->ComponentAdded(*raw);
   return raw;

@@ -117,7 +117,9 @@ class Object {
   // Components.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
-  /// Add a component built elsewhere (the scene loader, the registry).
+  /// Add a component built elsewhere (the scene loader, the registry). A second
+  /// component of a one-per-object class is refused with one log line, and the
+  /// one already on the object is returned.
   Component* AddComponent(std::unique_ptr<Component> component);
   template <class T>
   T* GetComponent() const;
@@ -167,10 +169,8 @@ class Object {
 
 template <class T, class... Args>
 T* Object::AddComponent(Args&&... args) {
-  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-  T* raw = owned.get();
-  AddComponent(std::unique_ptr<Component>(std::move(owned)));
-  return raw;
+  // A second component of a one-per-object class is refused: the one already there comes back.
+  return dynamic_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
 template <class T>

@@ -16,6 +16,13 @@ const OperationInfo* ClassInfo::FindOperation(std::string_view operation) const 
   return nullptr;
 }
 
+const ClassInfo* ClassInfo::OnePerObjectKind() const {
+  const ClassInfo* kind = nullptr;
+  for (const ClassInfo* c = this; c; c = c->base)
+    if (c->onePerObject) kind = c;
+  return kind;
+}
+
 bool ClassInfo::IsA(const ClassInfo& other) const {
   for (const ClassInfo* c = this; c; c = c->base)
     if (c == &other) return true;

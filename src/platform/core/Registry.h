@@ -203,11 +203,15 @@ struct ClassInfo {
   std::vector<StateInfo> states;  // dump only
   /// Objects carrying it need a finite, non-zero scale on every axis (physics shapes).
   bool needsScale = false;
+  /// An object holds at most one component of this kind (see OnePerObjectKind).
+  bool onePerObject = false;
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
   /// True when this class is other or derives from it.
   bool IsA(const ClassInfo& other) const;
+  /// The class (this one or a base) of which an object holds at most one, or null.
+  const ClassInfo* OnePerObjectKind() const;
 };
 
 class Registry;
@@ -270,6 +274,12 @@ class ClassBuilder {
     info_.states.push_back(StateInfo{std::move(name), [read](const Component& c) -> StateValue {
                                        return StateValue(read(static_cast<const T&>(c)));
                                      }});
+    return *this;
+  }
+
+  /// An object holds at most one component of this class or of a class derived from it.
+  ClassBuilder& OnePerObject() {
+    info_.onePerObject = true;
     return *this;
   }
 

@@ -366,7 +366,15 @@ struct SceneParser {
     }
     if (j.contains("components")) {
       if (!j["components"].is_array()) Fail(path, "components: expected a list");
-      for (const auto& c : j["components"]) node.components.push_back(ParseComponent(c, path, scope));
+      std::vector<const ClassInfo*> onePerObject;  // the few kinds already on this object
+      for (const auto& c : j["components"]) {
+        node.components.push_back(ParseComponent(c, path, scope));
+        if (const ClassInfo* kind = node.components.back().cls->OnePerObjectKind()) {
+          if (std::find(onePerObject.begin(), onePerObject.end(), kind) != onePerObject.end())
+            Fail(path, "a second " + kind->name + ": an object holds at most one");
+          onePerObject.push_back(kind);
+        }
+      }
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) Fail(path, "children: expected a list");

@@ -17,6 +17,7 @@ void RegisterPhysicsClasses(Registry& registry) {
   // A zero scale gives Bullet a degenerate shape and NaN poses.
   registry.Class<RigidBody>("RigidBody")
       .NeedsScale()
+      .OnePerObject()
       .Field("mass", &RigidBody::mass_)
       .Field("drag", &RigidBody::drag_)
       .Field("angularDrag", &RigidBody::angularDrag_)

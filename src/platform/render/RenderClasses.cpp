@@ -28,6 +28,7 @@ std::string NameFromPath(const Engine& engine, const std::filesystem::path& path
 
 void RegisterRenderClasses(Registry& registry) {
   registry.Class<Camera>("Camera")
+      .OnePerObject()
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
@@ -50,7 +51,7 @@ void RegisterRenderClasses(Registry& registry) {
       .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
       .Field("skyBottomColor", &RenderSettings::skyBottomColor)
       .Field("shadowDistance", &RenderSettings::shadowDistance);
-  registry.Class<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
+  registry.Class<MeshFilter>("MeshFilter").OnePerObject().Field("mesh", &MeshFilter::mesh);
   registry.Class<ProceduralMesh, MeshFilter>("ProceduralMesh")
       .Field("shape", &ProceduralMesh::shape)
       .Field("size", &ProceduralMesh::size)
@@ -69,6 +70,7 @@ void RegisterRenderClasses(Registry& registry) {
       .Field("side", &ProceduralMesh::side)
       .Field("uvScale", &ProceduralMesh::uvScale);
   registry.Class<MeshRenderer>("MeshRenderer")
+      .OnePerObject()
       .Field("material", &MeshRenderer::material)
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("receiveShadows", &MeshRenderer::receiveShadows);

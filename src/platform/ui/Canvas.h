@@ -36,6 +36,9 @@ class Canvas : public Component {
  private:
   friend class UiSystem;
   unsigned order_ = 0;  // when it became active, for ties in sortingOrder
+  // Where it sits in the UI's list of active canvases, so leaving it costs no search.
+  std::size_t listIndex_ = 0;
+  bool listed_ = false;
 };
 
 }  // namespace stuntline

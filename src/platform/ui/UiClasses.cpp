@@ -43,6 +43,7 @@ bool ParseSubRect(std::string_view text, Vec4& rect) {
 
 void RegisterUiClasses(Registry& registry) {
   registry.Class<RectTransform>("RectTransform")
+      .OnePerObject()
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
@@ -54,6 +55,7 @@ void RegisterUiClasses(Registry& registry) {
         return std::vector<float>{v.x, v.y, v.z, v.w};
       });
   registry.Class<Canvas>("Canvas")
+      .OnePerObject()
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder)

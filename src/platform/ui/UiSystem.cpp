@@ -44,13 +44,21 @@ void UiSystem::Attach(Engine& engine) {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
+  if (canvas.listed_) return;
   canvas.order_ = nextCanvasOrder_++;
+  canvas.listed_ = true;
+  canvas.listIndex_ = canvases_.size();
   canvases_.push_back(&canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
+  // The last one takes its place; the list is sorted before each use.
+  if (!canvas.listed_) return;
+  Canvas* last = canvases_.back();
+  canvases_[canvas.listIndex_] = last;
+  last->listIndex_ = canvas.listIndex_;
+  canvases_.pop_back();
+  canvas.listed_ = false;
 }
 
 void UiSystem::AddShortcut(KeyboardShortcut& shortcut) {
@@ -100,6 +108,7 @@ void UiSystem::SortCanvases() {
   std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order_ < b->order_;
   });
+  for (std::size_t i = 0; i < canvases_.size(); ++i) canvases_[i]->listIndex_ = i;
 }
 
 void UiSystem::Layout(std::vector<ScreenQuad>* quads, float dt) {
