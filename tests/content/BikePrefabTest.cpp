@@ -262,10 +262,13 @@ TEST_F(TestTrackContent, TrackCameraSoundAndScriptsAreInPlace) {
   EXPECT_EQ(wall->tag(), "Road");
   EXPECT_NEAR(wall->position().x, 260.0f, 5.0f);
 
-  Object* rig = Root("BikePos");
+  // The camera rig: the BikePos rig object and the main camera that trails it.
+  Object* cameraRig = Root("CameraRig");
+  ASSERT_NE(cameraRig, nullptr);
+  Object* rig = cameraRig->Find("BikePos");
   ASSERT_NE(rig, nullptr);
   EXPECT_NE(rig->GetComponent<BikePos>(), nullptr);
-  Object* camera = Root("Main Camera");
+  Object* camera = cameraRig->Find("Main Camera");
   ASSERT_NE(camera, nullptr);
   ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
   auto* follow = camera->GetComponent<SmoothFollow>();

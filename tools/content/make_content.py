@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the game's generated content: the bike prefab with its rider and poses, the track
-pieces, the course set-up, the materials and the test track scene.
+"""Writes the game's generated content: the bike prefab with its rider and poses (bike.py,
+rider.py), the track pieces (pieces.py), the pickups and markers (pickups.py), the set-up every
+course shares (course_setup.py), the course looks (looks.py) and the materials (materials.py).
 
-The files under assets/ that this writes are generated; edit the module of their subject here
-and run it again instead of editing them by hand:
+Courses themselves are hand-written scene files that place these prefabs. The files this writes
+are generated; edit the module of their subject here and run it again instead of editing them by
+hand:
 
     python3 tools/content/make_content.py            # rewrite the files
     python3 tools/content/make_content.py --check    # compare with the committed files
 
 The check regenerates into a temporary folder and exits non-zero naming every file that differs
-or is missing.
+or is missing, and every file in a folder the generator owns that it no longer makes.
 """
 import argparse
 import filecmp
@@ -21,8 +23,11 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bike  # noqa: E402
+import course_setup  # noqa: E402
+import looks  # noqa: E402
 import materials  # noqa: E402
-import test_track  # noqa: E402
+import pickups  # noqa: E402
+import pieces  # noqa: E402
 from objects import dump  # noqa: E402
 
 ASSETS = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -32,8 +37,13 @@ def outputs():
     """Every generated file: its path under assets/ and its text."""
     out = materials.outputs()
     out["prefabs/Bike.prefab.json"] = dump(bike.bike_prefab())
-    out["scenes/TestTrack.scene.json"] = dump(test_track.test_track())
+    for subject in (pieces, pickups, course_setup, looks):
+        out.update(subject.outputs(dump))
     return out
+
+
+# Folders whose every file the generator makes; a file it no longer makes is left over.
+OWNED_FOLDERS = ["materials", "prefabs/pieces", "prefabs/pickups", "prefabs/course", "prefabs/looks"]
 
 
 def write_all(root, files):
@@ -55,6 +65,13 @@ def check(assets, files):
                 bad.append((rel, "is missing"))
             elif not filecmp.cmp(os.path.join(tmp, rel), committed, shallow=False):
                 bad.append((rel, "differs from the generator's output"))
+        for folder in OWNED_FOLDERS:
+            if not os.path.isdir(os.path.join(assets, folder)):
+                continue
+            for name in sorted(os.listdir(os.path.join(assets, folder))):
+                rel = folder + "/" + name
+                if rel not in files:
+                    bad.append((rel, "is not made by the generator (left over?)"))
         return bad
 
 

@@ -38,6 +38,13 @@ MATERIALS = {
     "TreeLeaves": {"color": "#3f8a3a"},
     "Hill": {"color": "#ffffff", "mainTexture": "generated:noise?size=128&scale=6&seed=11&a=#7fb069&b=#6b9a58"},
     "UiButton": {"color": "#ffffff", "unlit": True},
+    # Pickups and markers.
+    "StarGold": {"color": "#ffd23a", "specular": 0.9},
+    "CoinGold": {"color": "#f0b429", "specular": 0.8},
+    "BombBlack": {"color": "#26282c", "specular": 0.7},
+    "Water": {"color": "#3d7fc4", "specular": 1.0},
+    "CheckpointFlag": {"color": "#2f9e44"},
+    "FinishBanner": {"color": "#ffffff", "mainTexture": "generated:checker?size=64&cells=8&a=#111111&b=#f5f5f5"},
 }
 
 

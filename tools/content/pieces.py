@@ -1,13 +1,20 @@
-"""Track pieces: ridden blocks swept from a side outline, the ground, the end wall, the distance
-markers and the scenery around the track."""
+"""Track pieces, each a prefab under prefabs/pieces/ that a course places by position.
+
+A piece's origin is where it meets the ground at its start: x runs along the course, y up from
+the ground's top, z across the track. Ridden surfaces are tagged "Ground" (the bike's probes look
+for it); a surface that ends a run when the rider's body touches it is tagged "Road"."""
 import math
-import random
 
 from objects import mesh, obj, part, r3
 
 GROUND_FRICTION = 1.0
+TRACK_WIDTH = 4.0
 
-def polygon_block(name, poly, material, side_material=None, tag="Ground", width=4.0):
+# Pieces that move: they stay in the course's plane and pitch only about z, like the bike.
+PLANE_CONSTRAINTS = 8 | 16 | 32  # freeze position z, rotation x and y
+
+
+def polygon_block(name, poly, material, tag="Ground", width=TRACK_WIDTH, position=None, components=None):
     """A solid block whose side outline (counter-clockwise, x forward, y up) is swept across z; its top is ridden."""
     half = width / 2
     verts = []
@@ -23,83 +30,125 @@ def polygon_block(name, poly, material, side_material=None, tag="Ground", width=
         {"type": "ProceduralMesh", "shape": "extrusion", "profile": [r3(p)[:2] for p in poly],
          "path": [[0, 0, half], [0, 0, -half]], "capEnds": True, "uvScale": [1, 1]},
         {"type": "MeshRenderer", "material": material},
-        {"type": "MeshCollider", "vertices": verts, "indices": idx, "friction": GROUND_FRICTION}],
-        tag=tag, layer="Ground")
+        {"type": "MeshCollider", "vertices": verts, "indices": idx, "friction": GROUND_FRICTION}] + (components or []),
+        tag=tag, layer="Ground", position=position)
 
 
-def ramp_top(x_start, radius, angle_deg, straight, steps=16):
-    """A ramp's ridden surface: a circular transition from flat up to angle_deg, then a straight run to the lip.
-    The straight end keeps both wheels on one line at take-off, so the lip does not kick the rear up."""
+def ramp_top(radius, angle_deg, straight, steps=16):
+    """A ramp's ridden surface from x = 0: a circular transition from flat up to angle_deg, then a straight
+    run to the lip. The straight end keeps both wheels on one line at take-off, so the lip does not kick
+    the rear up."""
     th = math.radians(angle_deg)
     pts = []
     for i in range(steps + 1):
         a = th * i / steps
-        pts.append((x_start + radius * math.sin(a), radius * (1 - math.cos(a))))
+        pts.append((radius * math.sin(a), radius * (1 - math.cos(a))))
     x, y = pts[-1]
     pts.append((x + straight * math.cos(th), y + straight * math.sin(th)))
     return pts
 
 
 def kicker():
-    # Rises 2 m over about 10 m from x = 60: a short round-in, then a straight 11 degree run to the lip at x = 70.
-    top = ramp_top(59.22, 8.0, 11.31, 9.41)
+    # Rises 2 m over about 10 m: a short round-in, then a straight 11 degree run to the lip.
+    top = ramp_top(8.0, 11.31, 9.41)
     lip = top[-1]
-    pts = [(top[0][0], -0.05), (lip[0], -0.05)] + list(reversed(top))
-    return polygon_block("Kicker", pts, "RampWood")
+    return polygon_block("Kicker", [(0, -0.05), (lip[0], -0.05)] + list(reversed(top)), "RampWood")
 
 
 def landing():
     # A steep face that a short jump can still climb, a small table, then a long gentle slope down.
-    pts = [(77.0, -0.05), (100.0, -0.05), (100.0, 0.0), (82.0, 2.2), (80.0, 2.2), (77.0, 0.0)]
-    return polygon_block("Landing", pts, "RampWood")
+    return polygon_block("Landing", [(0, -0.05), (23.0, -0.05), (23.0, 0.0), (5.0, 2.2), (3.0, 2.2), (0, 0.0)],
+                         "RampWood")
 
 
 def tall_ramp():
-    # Curves up from flat at x = 139 to 38 degrees and runs straight to a lip 4.8 m up at x = 150; the
-    # landing slope starts under the lip and runs down to the ground at x = 210.
-    top = ramp_top(139.0, 14.0, 38.0, 3.0, steps=24)
+    # Curves up from flat to 38 degrees and runs straight to a lip 4.8 m up, 11 m on; the landing slope
+    # starts under the lip and runs down to the ground 71 m from the start.
+    top = ramp_top(14.0, 38.0, 3.0, steps=24)
     lip = top[-1]
-    pts = [(top[0][0], -0.05), (210.0, -0.05), (210.0, 0.0), (lip[0] + 0.5, lip[1] - 0.4)] + list(reversed(top))
-    return polygon_block("TallRamp", pts, "RampWood")
+    return polygon_block("TallRamp", [(0, -0.05), (71.0, -0.05), (71.0, 0.0), (lip[0] + 0.5, lip[1] - 0.4)]
+                         + list(reversed(top)), "RampWood")
+
+
+def gap():
+    # A take-off deck and a landing deck 1.6 m up with 8 m of nothing between them: the ground below is
+    # the course's own, so a short jump drops into the gap and climbs out over the landing deck's ramp.
+    h = 1.6
+    takeoff = [(0, -0.05), (14.0, -0.05), (14.0, h), (8.0, h)]
+    landing_deck = [(22.0, -0.05), (36.0, -0.05), (28.0, h), (22.0, h)]
+    return obj("Gap", children=[
+        polygon_block("TakeOff", takeoff, "RampWood"),
+        polygon_block("LandingDeck", landing_deck, "RampWood"),
+    ])
 
 
 def ground():
+    # A 360 m field, 2 m deep, with the dirt strip of the track down its middle; its top is at the origin.
     return obj("Ground", [
-        {"type": "ProceduralMesh", "shape": "box", "size": [360, 2, 60]},
-        {"type": "MeshRenderer", "material": "Grass"},
-        {"type": "BoxCollider", "size": [360, 2, 60], "friction": GROUND_FRICTION}],
-        children=[obj("Track", mesh("box", "TrackDirt", size=[360, 0.02, 3.2]), position=(0, 1.005, 0))],
-        position=(145, -1, 0), tag="Ground", layer="Ground")
+        {"type": "BoxCollider", "size": [360, 2, 60], "center": [0, -1, 0], "friction": GROUND_FRICTION}],
+        children=[obj("Field", mesh("box", "Grass", size=[360, 2, 60]), position=(0, -1, 0)),
+                  obj("Track", mesh("box", "TrackDirt", size=[360, 0.02, 3.2]), position=(0, 0.005, 0))],
+        tag="Ground", layer="Ground")
 
 
 def wall():
-    return obj("EndWall", [
-        {"type": "ProceduralMesh", "shape": "box", "size": [2, 5, 8]},
-        {"type": "MeshRenderer", "material": "WallBrick"},
-        {"type": "BoxCollider", "size": [2, 5, 8]}], position=(261, 2.5, 0), tag="Road")
+    # A brick wall across the track, 5 m high; riding into it ends the run.
+    return obj("Wall", [{"type": "BoxCollider", "size": [2, 5, 8], "center": [0, 2.5, 0]}],
+               children=[obj("Bricks", mesh("box", "WallBrick", size=[2, 5, 8]), position=(0, 2.5, 0))], tag="Road")
 
 
-def markers():
-    out = []
-    for x in range(0, 260, 10):
-        mat = "MarkerRed" if x % 50 == 0 else "MarkerWhite"
-        out.append(obj("Marker%d" % x, children=[
-            part("Post", "box", mat, (0, 0.5, 0), size=[0.08, 1.0, 0.08]),
-            part("Board", "box", mat, (0, 1.05, 0), size=[0.4, 0.22, 0.04])], position=(x, 0, 4.0)))
-    return obj("Markers", children=out)
+def see_saw():
+    # A plank on a pivot 1.1 m up: it rests on its entry end, tips over as the bike passes the pivot and
+    # lets the bike down on the far side. The pivot is a hinge to the world.
+    length, thickness, pivot_x, pivot_y = 8.0, 0.12, 4.0, 1.1
+    # Tipped so that the entry end's lower edge just meets the ground.
+    tilt = math.degrees(math.asin((pivot_y - thickness / 2) / (length / 2)))
+    return obj("SeeSaw", children=[
+        obj("Pivot", [
+            {"type": "ProceduralMesh", "shape": "extrusion", "profile": [[-0.6, 0], [0.6, 0], [0, pivot_y - 0.1]],
+             "path": [[0, 0, 1.2], [0, 0, -1.2]], "capEnds": True, "uvScale": [1, 1]},
+            {"type": "MeshRenderer", "material": "RampSide"},
+            {"type": "BoxCollider", "size": [0.8, pivot_y - 0.2, 2.4], "center": r3([0, (pivot_y - 0.2) / 2, 0])}],
+            position=(pivot_x, 0, 0), layer="Ground"),
+        obj("Plank", [
+            {"type": "ProceduralMesh", "shape": "box", "size": [length, thickness, 3.0]},
+            {"type": "MeshRenderer", "material": "RampWood"},
+            {"type": "BoxCollider", "size": [length, thickness, 3.0], "friction": GROUND_FRICTION},
+            {"type": "RigidBody", "mass": 60, "angularDrag": 0.5, "constraints": PLANE_CONSTRAINTS},
+            {"type": "HingeJoint", "anchor": [0, 0, 0], "axis": [0, 0, 1]}],
+            position=(pivot_x, pivot_y, 0), euler=(0, 0, tilt), tag="Ground", layer="Ground"),
+    ])
 
 
-def scenery():
-    out = []
-    rnd = random.Random(4)
-    for i in range(40):
-        x = -20 + i * 8 + rnd.uniform(-2, 2)
-        z = rnd.uniform(9, 26)
-        h = rnd.uniform(2.5, 4.5)
-        out.append(obj("Tree%d" % i, children=[
-            part("Trunk", "cylinder", "TreeTrunk", (0, h * 0.3, 0), radius=0.18, height=h * 0.6, segments=8),
-            part("Crown", "sphere", "TreeLeaves", (0, h * 0.75, 0), radius=h * 0.32, segments=10, rings=6)],
-            position=(x, 0, z)))
-    for i, (x, z, r) in enumerate([(20, 70, 30), (110, 80, 40), (210, 75, 35), (300, 85, 45)]):
-        out.append(obj("Hill%d" % i, mesh("sphere", "Hill", radius=r, segments=24, rings=12), position=(x, -r * 0.6, z)))
-    return obj("Scenery", children=out)
+def bridge_plank():
+    # One loose plank of a bridge, laid on two posts: it carries the bike across, rocks under a hard
+    # landing and falls off when knocked from its posts.
+    length, height = 3.0, 1.5
+    posts = [obj("Post%d" % i, [
+        {"type": "ProceduralMesh", "shape": "box", "size": [0.3, height, 2.8]},
+        {"type": "MeshRenderer", "material": "RampSide"},
+        {"type": "BoxCollider", "size": [0.3, height, 2.8]}], position=(x, height / 2, 0), layer="Ground")
+        for i, x in enumerate((0.15, length - 0.15))]
+    plank = obj("Plank", [
+        {"type": "ProceduralMesh", "shape": "box", "size": [length, 0.12, 2.6]},
+        {"type": "MeshRenderer", "material": "RampWood"},
+        {"type": "BoxCollider", "size": [length, 0.12, 2.6], "friction": GROUND_FRICTION},
+        {"type": "RigidBody", "mass": 25, "angularDrag": 0.2, "constraints": PLANE_CONSTRAINTS}],
+        position=(length / 2, height + 0.06, 0), tag="Ground", layer="Ground")
+    return obj("BridgePlank", children=posts + [plank])
+
+
+def marker(material="MarkerWhite"):
+    # A distance post beside the track, on its far side from the camera.
+    return obj("Marker", children=[
+        part("Post", "box", material, (0, 0.5, 0), size=[0.08, 1.0, 0.08]),
+        part("Board", "box", material, (0, 1.05, 0), size=[0.4, 0.22, 0.04])])
+
+
+PIECES = {"Ground": ground, "Kicker": kicker, "Landing": landing, "TallRamp": tall_ramp, "Gap": gap,
+          "SeeSaw": see_saw, "BridgePlank": bridge_plank, "Wall": wall, "Marker": marker}
+
+
+def outputs(dump):
+    return {"prefabs/pieces/%s.prefab.json" % name: dump({"version": 1, "root": make()})
+            for name, make in PIECES.items()}

@@ -1,0 +1,254 @@
+// The prefabs a course is built from, as the engine reads them: the track pieces
+// are ridden surfaces tagged as the bike's probes and crash checks expect, the
+// pickups and markers carry the triggers, tags and children the game's classes
+// look up, the shared set-up's references all land, and the test track itself is
+// a short hand-written file of placed prefabs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameClasses.h"
+#include "bike/BikePos.h"
+#include "bike/InputSystem.h"
+#include "bike/SmoothFollow.h"
+#include "level/CanvasManager.h"
+#include "level/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/SceneFile.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace stuntline {
+namespace {
+
+void Collect(Object& o, std::vector<Object*>& out) {
+  out.push_back(&o);
+  for (Object* c : o.children()) Collect(*c, out);
+}
+
+std::vector<Object*> Under(Object& o) {
+  std::vector<Object*> all;
+  Collect(o, all);
+  return all;
+}
+
+class CoursePrefabs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
+    ASSERT_TRUE(settings);
+    engine = std::make_unique<Engine>(std::move(*settings));
+    RegisterGameClasses(*engine);
+  }
+  // The prefab built dormant; null (the test fails) when it does not parse or build.
+  Object* Build(const std::string& name) {
+    std::string error;
+    auto data = engine->LoadPrefab(name, error);
+    EXPECT_NE(data, nullptr) << error;
+    if (!data) return nullptr;
+    Object* root = SceneFile::BuildPrefab(*data, *engine, nullptr, error);
+    EXPECT_NE(root, nullptr) << error;
+    return root;
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+// Ridden pieces: every collider lies on an object tagged "Ground" on the layer "Ground".
+TEST_F(CoursePrefabs, RiddenPiecesAreGroundForTheBikesProbes) {
+  for (const char* name : {"pieces/Ground", "pieces/Kicker", "pieces/Landing", "pieces/TallRamp", "pieces/Gap"}) {
+    SCOPED_TRACE(name);
+    Object* piece = Build(name);
+    ASSERT_NE(piece, nullptr);
+    int colliders = 0;
+    for (Object* o : Under(*piece))
+      for (Collider* c : o->GetComponents<Collider>()) {
+        ++colliders;
+        EXPECT_FALSE(c->isTrigger()) << o->Path();
+        EXPECT_EQ(o->tag(), "Ground") << o->Path();
+        EXPECT_EQ(engine->settings().LayerName(o->layer), "Ground") << o->Path();
+      }
+    EXPECT_GT(colliders, 0);
+  }
+}
+
+TEST_F(CoursePrefabs, TheWallEndsARunAndMovingPiecesAreRiddenBodies) {
+  Object* wall = Build("pieces/Wall");
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(wall->tag(), "Road");
+  ASSERT_NE(wall->GetComponent<Collider>(), nullptr);
+  EXPECT_FALSE(wall->GetComponent<Collider>()->isTrigger());
+
+  const struct {
+    const char* prefab;
+    bool hinged;  // pivots on a hinge to the world
+  } moving[] = {{"pieces/SeeSaw", true}, {"pieces/BridgePlank", false}};
+  for (const auto& m : moving) {
+    SCOPED_TRACE(m.prefab);
+    Object* piece = Build(m.prefab);
+    ASSERT_NE(piece, nullptr);
+    Object* plank = piece->Find("Plank");
+    ASSERT_NE(plank, nullptr);
+    auto* body = plank->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_GT(body->mass(), 0.0f);
+    EXPECT_EQ(plank->tag(), "Ground");
+    ASSERT_NE(plank->GetComponent<Collider>(), nullptr);
+    EXPECT_EQ(plank->GetComponent<HingeJoint>() != nullptr, m.hinged);
+    // Something fixed holds the plank up.
+    int fixed = 0;
+    for (Object* o : Under(*piece))
+      if (o != plank && o->GetComponent<Collider>() && !o->GetComponent<RigidBody>()) ++fixed;
+    EXPECT_GT(fixed, 0);
+  }
+}
+
+struct PickupCase {
+  const char* prefab;
+  const char* tag;          // "" when untagged
+  bool solid;               // also has a collider that is not a trigger
+  const char* clip;         // the pickup's own sound, "" for none
+  bool child0Hidden;        // child 0 starts inactive
+  bool child0Animated;      // child 0 has an animator, disabled until the marker is reached
+  bool ownMesh;             // a mesh renderer on the pickup itself
+};
+
+class PickupPrefabs : public CoursePrefabs, public ::testing::WithParamInterface<PickupCase> {};
+
+TEST_P(PickupPrefabs, CarryTheTriggersTagsAndChildrenTheGameLooksUp) {
+  const PickupCase& p = GetParam();
+  Object* pickup = Build(p.prefab);
+  ASSERT_NE(pickup, nullptr);
+  EXPECT_EQ(pickup->tag(), std::string(*p.tag ? p.tag : "Untagged"));
+  int triggers = 0, solids = 0;
+  for (Collider* c : pickup->GetComponents<Collider>()) (c->isTrigger() ? triggers : solids)++;
+  if (!p.solid) {
+    EXPECT_GT(triggers, 0) << "a trigger on the pickup itself";
+  }
+  EXPECT_EQ(solids > 0, p.solid);
+  if (*p.clip) {
+    auto* sound = pickup->GetComponent<AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->clip.path, p.clip);
+    EXPECT_FALSE(sound->playOnAwake);
+  }
+  EXPECT_EQ(pickup->GetComponent<MeshRenderer>() != nullptr, p.ownMesh);
+  ASSERT_GT(pickup->childCount(), 0);
+  Object* child0 = pickup->GetChild(0);
+  EXPECT_EQ(!child0->activeSelf(), p.child0Hidden);
+  auto* animator = child0->GetComponent<Animator>();
+  EXPECT_EQ(animator != nullptr, p.child0Animated);
+  if (animator) {
+    EXPECT_FALSE(animator->enabled());
+  }
+  // Every pickup shows something.
+  int meshes = 0;
+  for (Object* o : Under(*pickup)) meshes += static_cast<int>(o->GetComponents<MeshRenderer>().size());
+  EXPECT_GT(meshes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickups, PickupPrefabs,
+    ::testing::Values(
+        // The star's burst and sound play on the pickup after its child 0, the visible star, is hidden.
+        PickupCase{"pickups/Star", "", false, "sounds/star.wav", false, false, false},
+        PickupCase{"pickups/Coin", "", false, "", false, false, false},
+        PickupCase{"pickups/Checkpoint", "", false, "", false, true, false},
+        // A bomb is solid for the wheels; child 0 is its explosion and its own mesh goes dark.
+        PickupCase{"pickups/Bomb", "", true, "", true, false, true},
+        PickupCase{"pickups/Water", "", false, "", false, false, false},
+        PickupCase{"pickups/Finish", "Finish", false, "", false, false, false}),
+    [](const auto& p) {
+      std::string name = p.param.prefab;
+      return name.substr(name.find('/') + 1);
+    });
+
+TEST_F(CoursePrefabs, StarPickupHasASphereTriggerAndABurst) {
+  Object* star = Build("pickups/Star");
+  ASSERT_NE(star, nullptr);
+  auto* sphere = star->GetComponent<SphereCollider>();
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_TRUE(sphere->isTrigger());
+  EXPECT_NE(star->GetComponent<ParticleSystem>(), nullptr);
+}
+
+TEST_F(CoursePrefabs, SharedSetUpReferencesLandInsideEachPrefab) {
+  Object* hud = Build("course/Hud");
+  ASSERT_NE(hud, nullptr);
+  auto* manager = hud->Find("GameManager") ? hud->Find("GameManager")->GetComponent<GameManager>() : nullptr;
+  ASSERT_NE(manager, nullptr);
+  for (const Ref<Object>* panel : {&manager->AccePanel, &manager->BrackPanel, &manager->LeftRightPanel, &manager->JumpPanel}) {
+    ASSERT_NE(panel->Get(), nullptr);
+    EXPECT_FALSE((*panel)->activeSelf()) << (*panel)->Path() << ": a prompt waits for the tutorial";
+  }
+  for (const Ref<Button>* button : {&manager->BrackButton, &manager->AcceButton, &manager->LeftButton,
+                                    &manager->RightButton, &manager->JumpButton})
+    EXPECT_NE(button->Get(), nullptr);
+  auto* labels = hud->GetComponent<CanvasManager>();
+  ASSERT_NE(labels, nullptr);
+  EXPECT_NE(labels->AirtimeText.Get(), nullptr);
+  EXPECT_NE(labels->flipLabel.Get(), nullptr);
+  // The drive buttons call the HUD's own rider input.
+  auto* input = hud->Find("Input") ? hud->Find("Input")->GetComponent<InputSystem>() : nullptr;
+  ASSERT_NE(input, nullptr);
+  for (const Ref<Button>* button : {&manager->AcceButton, &manager->BrackButton, &manager->JumpButton}) {
+    ASSERT_FALSE((*button)->onPress.calls.empty());
+    for (const EventCall& call : (*button)->onPress.calls) EXPECT_EQ(call.target.Get(), input);
+  }
+
+  Object* rig = Build("course/CameraRig");
+  ASSERT_NE(rig, nullptr);
+  Object* camera = rig->Find("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->tag(), "MainCamera");
+  ASSERT_NE(camera->GetComponent<SmoothFollow>(), nullptr);
+  EXPECT_EQ(camera->GetComponent<SmoothFollow>()->target.Get(), rig->Find("BikePos"));
+  EXPECT_NE(rig->Find("BikePos")->GetComponent<BikePos>(), nullptr);
+
+  Object* look = Build("looks/Meadow");
+  ASSERT_NE(look, nullptr);
+  EXPECT_NE(look->GetComponent<RenderSettings>(), nullptr);
+}
+
+// The test track is a course file: a few placed prefabs, short enough to read on one screen.
+TEST(TestTrackCourseFile, PlacesPrefabsAndFitsOnOneScreen) {
+  const std::string path = std::string(STUNTLINE_ASSET_DIR) + "/scenes/TestTrack.scene.json";
+  std::ifstream file(path);
+  ASSERT_TRUE(file) << path;
+  std::string line, text;
+  int lines = 0;
+  while (std::getline(file, line)) {
+    ++lines;
+    text += line + "\n";
+  }
+  EXPECT_LE(lines, 60);
+  const auto scene = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_TRUE(scene.is_object() && scene.contains("objects"));
+  int placed = 0;
+  for (const auto& o : scene["objects"]) {
+    if (o.contains("prefab")) {
+      ++placed;
+      continue;
+    }
+    // Only the game-wide values sit in the file itself.
+    EXPECT_EQ(o.value("name", ""), "GlobalVariable") << o.dump();
+  }
+  EXPECT_GE(placed, 10);
+}
+
+}  // namespace
+}  // namespace stuntline
