@@ -125,6 +125,7 @@ struct PickupCase {
   bool child0Hidden;        // child 0 starts inactive
   bool child0Animated;      // child 0 has an animator, disabled until the marker is reached
   bool ownMesh;             // a mesh renderer on the pickup itself
+  const char* behaviour;    // the game class on the pickup, "" while it has none
 };
 
 class PickupPrefabs : public CoursePrefabs, public ::testing::WithParamInterface<PickupCase> {};
@@ -147,6 +148,11 @@ TEST_P(PickupPrefabs, CarryTheTriggersTagsAndChildrenTheGameLooksUp) {
     EXPECT_FALSE(sound->playOnAwake);
   }
   EXPECT_EQ(pickup->GetComponent<MeshRenderer>() != nullptr, p.ownMesh);
+  if (*p.behaviour) {
+    std::string classes;
+    for (const auto& c : pickup->components()) classes += c->className() + " ";
+    EXPECT_NE(classes.find(std::string(p.behaviour) + " "), std::string::npos) << classes;
+  }
   ASSERT_GT(pickup->childCount(), 0);
   Object* child0 = pickup->GetChild(0);
   EXPECT_EQ(!child0->activeSelf(), p.child0Hidden);
@@ -165,13 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
     Pickups, PickupPrefabs,
     ::testing::Values(
         // The star's burst and sound play on the pickup after its child 0, the visible star, is hidden.
-        PickupCase{"pickups/Star", "", false, "sounds/star.wav", false, false, false},
-        PickupCase{"pickups/Coin", "", false, "", false, false, false},
-        PickupCase{"pickups/Checkpoint", "", false, "", false, true, false},
+        PickupCase{"pickups/Star", "", false, "sounds/star.wav", false, false, false, "StarScript"},
+        PickupCase{"pickups/Coin", "", false, "", false, false, false, "CoinScript"},
+        PickupCase{"pickups/Checkpoint", "", false, "", false, true, false, "SavePoint"},
         // A bomb is solid for the wheels; child 0 is its explosion and its own mesh goes dark.
-        PickupCase{"pickups/Bomb", "", true, "", true, false, true},
-        PickupCase{"pickups/Water", "", false, "", false, false, false},
-        PickupCase{"pickups/Finish", "Finish", false, "", false, false, false}),
+        PickupCase{"pickups/Bomb", "", true, "", true, false, true, "BombScr"},
+        PickupCase{"pickups/Water", "", false, "", false, false, false, "Water"},
+        PickupCase{"pickups/Finish", "Finish", false, "", false, false, false, ""}),
     [](const auto& p) {
       std::string name = p.param.prefab;
       return name.substr(name.find('/') + 1);
@@ -224,7 +230,8 @@ TEST_F(CoursePrefabs, SharedSetUpReferencesLandInsideEachPrefab) {
   EXPECT_NE(look->GetComponent<RenderSettings>(), nullptr);
 }
 
-// The test track is a course file: a few placed prefabs, short enough to read on one screen.
+// The test track is a course file: a few placed prefabs, short enough to read on one screen. It is
+// no numbered course, so its HUD's course manager is switched off there (no course roots, no tutorial).
 TEST(TestTrackCourseFile, PlacesPrefabsAndFitsOnOneScreen) {
   const std::string path = std::string(STUNTLINE_ASSET_DIR) + "/scenes/TestTrack.scene.json";
   std::ifstream file(path);

@@ -66,21 +66,26 @@ def hud():
     air = label("AirTime", [0.5, 1], [0.5, 1], [0, -40], [600, 70], "", 44, [1, 0.93, 0.35, 1], active=False)
     flip = label("FlipLabel", [0.5, 0.5], [0.5, 0.5], [0, 140], [600, 140], "", 56, [1, 1, 1, 1])
     flip["components"].append({"type": "Animator", "controller": "FlipText"})
-    # The course sets its own title.
+    # The course sets its own title; the course number goes under it.
     title = label("TrackName", [0, 1], [0, 1], [24, -20], [420, 50], "", 28, [1, 1, 1, 0.8], align=0)
+    number = label("LevelNumber", [0, 1], [0, 1], [24, -62], [420, 40], "", 24, [1, 1, 1, 0.7], align=0)
+    timer = label("Timer", [1, 1], [1, 1], [-24, -20], [200, 50], "00:00", 32, [1, 1, 1, 0.9], align=2)
+    timer["components"].append({"type": "TimeCounter"})
     prompts = [prompt("AccePanel", "Hold GAS to ride"), prompt("BrackPanel", "Press BRAKE to slow down"),
                prompt("LeftRightPanel", "Lean with the arrows"), prompt("JumpPanel", "Press JUMP to hop")]
     manager = obj("GameManager", [
         {"type": "GameManager", "AccePanel": "AccePanel", "BrackPanel": "BrackPanel",
          "LeftRightPanel": "LeftRightPanel", "JumpPanel": "JumpPanel",
          "BrackButton": "Controls/Brake", "AcceButton": "Controls/Accelerate", "LeftButton": "Controls/LeanBack",
-         "RightButton": "Controls/LeanForward", "JumpButton": "Controls/Jump"}])
+         "RightButton": "Controls/LeanForward", "JumpButton": "Controls/Jump", "TimeText": "Timer",
+         "LevelText": ["TrackName", "LevelNumber"]}])
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                           {"type": "CanvasManager", "AirtimeText": "AirTime", "flipLabel": "FlipLabel"}],
                children=[obj("Controls", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                             "sizeDelta": [0, 0]}], children=buttons, layer="UI"),
-                         air, flip, title] + prompts + [
-                         # The drive buttons call the rider input; it finds the bike by its tag.
+                         air, flip, title, number, timer] + prompts + [
+                         # The drive buttons call the rider input; it finds the bike by its tag. A course
+                         # scene lists its course roots in the manager's Levels.
                          obj("Input", [{"type": "InputSystem"}]), manager], layer="UI")
 
 

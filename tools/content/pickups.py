@@ -1,6 +1,7 @@
-"""Pickups and markers, each a prefab under prefabs/pickups/: what they look like and the trigger
-colliders, tags and names the game's classes test. A course names its instances: the three star
-pickups "1", "2" and "3", the checkpoints by their number under the course's "SavePoites"."""
+"""Pickups and markers, each a prefab under prefabs/pickups/: what they look like, their behaviour,
+and the trigger colliders, tags and children the game's classes test. A course names its
+instances: the three star pickups "1", "2" and "3", the checkpoints by their number under the
+course's "SavePoites"."""
 from objects import obj, part
 
 
@@ -16,6 +17,7 @@ def star():
     return obj("Star", [
         {"type": "SphereCollider", "radius": 0.6, "isTrigger": True},
         {"type": "AudioSource", "clip": "sounds/star.wav", "playOnAwake": False, "loop": False},
+        {"type": "StarScript"},
         {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.4, "emissionRate": 0,
          "lifetime": 0.8, "startSpeed": 2.5, "spread": 180, "startSize": 0.35, "endSize": 0.05,
          "startColor": [1.0, 0.9, 0.3, 1], "endColor": [1, 0.6, 0.1, 0], "additive": True, "seed": 5}],
@@ -23,15 +25,17 @@ def star():
 
 
 def coin():
-    return obj("Coin", [{"type": "SphereCollider", "radius": 0.4, "isTrigger": True}],
+    return obj("Coin", [{"type": "SphereCollider", "radius": 0.4, "isTrigger": True}, {"type": "CoinScript"}],
                children=[part("Look", "cylinder", "CoinGold", euler=(90, 0, 0), radius=0.3, height=0.06, segments=20)])
 
 
 def checkpoint():
     # A gate across the track; child 0 is the flag that its animator raises when the checkpoint is reached.
+    # The checkpoint whose number is the stored one creates the bike from the bike prefab.
     flag = obj("Flag", [{"type": "Animator", "controller": "CheckpointFlag", "enabled": False}], children=[
         part("Cloth", "box", "CheckpointFlag", (0.3, 0, 0), size=[0.6, 0.4, 0.02])], position=(0, 0.6, -2.2))
-    return obj("Checkpoint", [{"type": "BoxCollider", "size": [1.0, 4.0, 4.4], "center": [0, 2.0, 0], "isTrigger": True}],
+    return obj("Checkpoint", [{"type": "BoxCollider", "size": [1.0, 4.0, 4.4], "center": [0, 2.0, 0], "isTrigger": True},
+                              {"type": "SavePoint", "Player": "Bike"}],
                children=[flag,
                          part("PoleNear", "cylinder", "MarkerWhite", (0, 1.5, -2.2), radius=0.06, height=3.0),
                          part("PoleFar", "cylinder", "MarkerWhite", (0, 1.5, 2.2), radius=0.06, height=3.0)])
@@ -47,13 +51,15 @@ def bomb():
     return obj("Bomb", [
         {"type": "ProceduralMesh", "shape": "sphere", "radius": 0.35, "segments": 14, "rings": 8},
         {"type": "MeshRenderer", "material": "BombBlack"},
-        {"type": "SphereCollider", "radius": 0.35}],
+        {"type": "SphereCollider", "radius": 0.35},
+        {"type": "BombScr"}],
         children=[blast, part("Fuse", "cylinder", "MarkerRed", (0, 0.4, 0), radius=0.03, height=0.12)])
 
 
 def water():
     # A pool across the track: the trigger fills it from its surface down.
-    return obj("Water", [{"type": "BoxCollider", "size": [6, 1.2, 6], "center": [3, -0.6, 0], "isTrigger": True}],
+    return obj("Water", [{"type": "BoxCollider", "size": [6, 1.2, 6], "center": [3, -0.6, 0], "isTrigger": True},
+                         {"type": "Water"}],
                children=[part("Surface", "box", "Water", (3, -0.05, 0), size=[6, 0.1, 6])], layer="Water")
 
 

@@ -133,7 +133,8 @@ def bridge_plank():
         {"type": "ProceduralMesh", "shape": "box", "size": [length, 0.12, 2.6]},
         {"type": "MeshRenderer", "material": "RampWood"},
         {"type": "BoxCollider", "size": [length, 0.12, 2.6], "friction": GROUND_FRICTION},
-        {"type": "RigidBody", "mass": 25, "angularDrag": 0.2, "constraints": PLANE_CONSTRAINTS}],
+        {"type": "RigidBody", "mass": 25, "angularDrag": 0.2, "constraints": PLANE_CONSTRAINTS},
+        {"type": "BridgeRotationPrivent"}],
         position=(length / 2, height + 0.06, 0), tag="Ground", layer="Ground")
     return obj("BridgePlank", children=posts + [plank])
 
