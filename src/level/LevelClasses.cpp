@@ -5,6 +5,7 @@
 #include "level/CanvasManager.h"
 #include "level/CoinScript.h"
 #include "level/GameManager.h"
+#include "level/LevelCompleteScript.h"
 #include "level/LevelNavigation.h"
 #include "level/LevelStart.h"
 #include "level/PlayerLife.h"
@@ -20,8 +21,27 @@ void RegisterLevelClasses(Registry& registry) {
       .Operation("UpdateLevelTimer", &TimeCounter::UpdateLevelTimer)
       .Operation("startTimer", &TimeCounter::startTimer);
   registry.Class<CanvasManager>("CanvasManager")
+      .Field("LoadingPanel", &CanvasManager::LoadingPanel)
+      .Field("GameOverPanel", &CanvasManager::GameOverPanel)
+      .Field("CompletePanel", &CanvasManager::CompletePanel)
+      .Field("PlayPanel", &CanvasManager::PlayPanel)
+      .Field("TutorialPanel", &CanvasManager::TutorialPanel)
+      .Field("flipLabel", &CanvasManager::flipLabel)
       .Field("AirtimeText", &CanvasManager::AirtimeText)
-      .Field("flipLabel", &CanvasManager::flipLabel);
+      .Field("adImage", &CanvasManager::adImage)
+      .Field("OveradImage", &CanvasManager::OveradImage)
+      .Field("StartingPanel", &CanvasManager::StartingPanel)
+      .Operation("Reset", &CanvasManager::Reset)
+      .Operation("LevelReset", &CanvasManager::LevelReset)
+      .Operation("Home", &CanvasManager::Home)
+      .Operation("Retry", &CanvasManager::Retry)
+      .Operation("NextLevel", &CanvasManager::NextLevel)
+      .Operation("PlayPause", &CanvasManager::PlayPause)
+      .Operation("ClickPlay", &CanvasManager::ClickPlay)
+      .Operation("SetTrue", &CanvasManager::SetTrue)
+      .Operation("SetFalse", &CanvasManager::SetFalse)
+      .Operation("tsetkfg", &CanvasManager::tsetkfg)
+      .Operation("adButtonClick", &CanvasManager::adButtonClick);
   registry.Class<GameManager>("GameManager")
       .Field("JumpButton", &GameManager::JumpButton)
       .Field("LeftButton", &GameManager::LeftButton)
@@ -58,10 +78,23 @@ void RegisterLevelClasses(Registry& registry) {
   registry.Class<StarScript>("StarScript");
   registry.Class<Rotation>("Rotation");
   registry.Class<BridgeRotationPrivent>("BridgeRotationPrivent");
+  registry.Class<LevelCompleteScript>("LevelCompleteScript")
+      .Field("CompletePanel", &LevelCompleteScript::CompletePanel)
+      .Field("LevelTime", &LevelCompleteScript::LevelTime)
+      .Field("LevelStar", &LevelCompleteScript::LevelStar)
+      .Field("Star2", &LevelCompleteScript::Star2)
+      .Field("Star3", &LevelCompleteScript::Star3)
+      .Field("StarSprite", &LevelCompleteScript::StarSprite)
+      .Field("HomeButton", &LevelCompleteScript::HomeButton)
+      .Field("NextButton", &LevelCompleteScript::NextButton)
+      .Field("CongoPanel", &LevelCompleteScript::CongoPanel)
+      .Field("Fatakda", &LevelCompleteScript::Fatakda)
+      .Field("Camera", &LevelCompleteScript::Camera)
+      .State("onlyonetimecall", [](const LevelCompleteScript& l) { return l.onlyonetimecall; });
   registry.Class<PlayerLife>("PlayerLife")
       .Operation("Life", &PlayerLife::Life)
       .Operation("Reset", &PlayerLife::Reset);
-  registry.Class<SavePoint>("SavePoint").Field("Player", &SavePoint::Player);
+  registry.Class<SavePoint>("SavePoint").Field("Player", &SavePoint::Player).Operation("Reset", &SavePoint::Reset);
 }
 
 void ResetLevelStatics() {
@@ -69,6 +102,7 @@ void ResetLevelStatics() {
   GameManager::insatnce = {};
   LevelNavigation::Instent = {};
   PlayerLife::Instance = {};
+  LevelCompleteScript::Instent = {};
   TimeCounter::TimerBool = false;
   TimeCounter::i = 0;
 }

@@ -16,6 +16,12 @@ void ReadJson::Awake() {
   if (first) engine().DontDestroyOnLoad(object());
 }
 
+// The feed and its picture cache come with the cross-promotion service; until
+// a feed has been read there is nothing to show or open.
+void ReadJson::ShowOfflineAds(UiImage*) {}
+
+void ReadJson::ClickonDownloadButton() {}
+
 void ReadJson::Start() {
   if (!Instance) Instance = Ref<ReadJson>(this);
 }

@@ -13,6 +13,11 @@ class ReadJson : public Behaviour {
 
   Ref<UiImage> adImage;  // the promotion image a close button hides
 
+  /// Put the next cached promotion picture into image; with no picture cached it leaves the image as it is.
+  void ShowOfflineAds(UiImage* image);
+  /// The promotion picture was tapped: open the promoted app's page (nothing while no feed was read).
+  void ClickonDownloadButton();
+
   void Awake() override;
   void Start() override;
 };
