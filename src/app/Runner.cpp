@@ -44,21 +44,37 @@ std::string DumpText(const nlohmann::json& j, int indent = -1) {
   return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
+std::ofstream OpenOutput(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file);
-  out << DumpText(j, 2) << '\n';
-  if (!out) {
-    LogError("app", "{}: cannot write", file.string());
-    return false;
-  }
-  return true;
+  return std::ofstream(file);
 }
 
-void DumpTree(const Object& o, nlohmann::json& out) {
-  out.push_back(SceneFile::DumpObject(o));
-  for (const Object* c : o.children()) DumpTree(*c, out);
+bool Written(const std::filesystem::path& file, const std::ofstream& out) {
+  if (!out) LogError("app", "{}: cannot write", file.string());
+  return static_cast<bool>(out);
+}
+
+bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
+  std::ofstream out = OpenOutput(file);
+  out << DumpText(j, 2) << '\n';
+  return Written(file, out);
+}
+
+// Each object as it is reached, parents before children, in child order; one
+// object's JSON at a time, so a scene of a million objects is not held twice.
+void DumpTrees(const std::vector<Object*>& roots, std::ostream& out) {
+  std::vector<const Object*> open(roots.rbegin(), roots.rend());
+  bool first = true;
+  while (!open.empty()) {
+    const Object* o = open.back();
+    open.pop_back();
+    out << (first ? "\n  " : ",\n  ") << DumpText(SceneFile::DumpObject(*o));
+    first = false;
+    const auto& children = o->children();
+    open.insert(open.end(), children.rbegin(), children.rend());
+  }
+  out << "\n  ]";
 }
 
 }  // namespace
@@ -272,15 +288,13 @@ bool Runner::WriteReport() const {
 }
 
 bool Runner::WriteDump() const {
-  nlohmann::json d;
-  d["scene"] = engine_->scenes().ActiveSceneName();
-  nlohmann::json objects = nlohmann::json::array();
-  for (const Object* root : engine_->RootObjects(false)) DumpTree(*root, objects);
-  nlohmann::json persistent = nlohmann::json::array();
-  for (const Object* root : engine_->RootObjects(true)) DumpTree(*root, persistent);
-  d["objects"] = std::move(objects);
-  d["persistent"] = std::move(persistent);
-  return WriteJson(options_.dumpFile, d);
+  std::ofstream out = OpenOutput(options_.dumpFile);
+  out << "{\n  \"scene\": " << DumpText(engine_->scenes().ActiveSceneName()) << ",\n  \"objects\": [";
+  DumpTrees(engine_->RootObjects(false), out);
+  out << ",\n  \"persistent\": [";
+  DumpTrees(engine_->RootObjects(true), out);
+  out << "\n}\n";
+  return Written(options_.dumpFile, out);
 }
 
 int RunGame(int argc, char** argv) {
