@@ -31,6 +31,7 @@ void RegisterGameClasses(Engine& engine) {
 
   // The game folders, each registering its own classes.
   RegisterStateClasses(r);
+  RegisterStateAssets(engine);
   RegisterBikeClasses(r);
   RegisterLevelClasses(r);
   RegisterMenuClasses(r);

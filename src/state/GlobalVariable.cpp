@@ -1,6 +1,7 @@
 #include "state/GlobalVariable.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SingleCopy.h"
 #include "platform/store/Preferences.h"
 #include "state/PrefKeys.h"
@@ -58,10 +59,33 @@ void GlobalVariable::OnApplicationQuit() {
   if (!duplicate_) WriteCoin();
 }
 
+namespace {
+
+CourseCatalogue& Catalogue() {
+  static CourseCatalogue catalogue = CourseCatalogue::BuiltIn();
+  return catalogue;
+}
+
+}  // namespace
+
+// A catalogue that cannot be read must not leave a course without a target (the
+// time star could never be earned): the built-in table stands in, which is the
+// table the game ships with.
+void GlobalVariable::LoadCourses(const std::filesystem::path& catalogue) {
+  std::string error;
+  if (auto loaded = CourseCatalogue::Load(catalogue, error)) {
+    Catalogue() = std::move(*loaded);
+  } else {
+    LogWarning("state", "{}; the built-in course targets stand in", error);
+    Catalogue() = CourseCatalogue::BuiltIn();
+  }
+}
+
+const CourseCatalogue& GlobalVariable::Courses() { return Catalogue(); }
+
 int GlobalVariable::CourseTargetTime(int course) {
-  static constexpr int kTargets[] = {65, 65, 170, 130, 200, 150, 170, 180, 210, 330};
-  if (course < 0 || course > 20) return -1;
-  return course < 10 ? kTargets[course] : 350;
+  const CourseEntry* entry = Catalogue().Course(course);
+  return entry ? entry->targetTime : -1;
 }
 
 }  // namespace stuntline

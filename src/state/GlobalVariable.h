@@ -2,7 +2,10 @@
 // The game-wide values that outlive a scene change, and the once-a-second copy
 // of the coin balance into the preference store. One copy lives for the whole
 // run; a further one removes itself at its creation.
+#include <filesystem>
+
 #include "platform/core/Behaviour.h"
+#include "state/CourseCatalogue.h"
 
 namespace stuntline {
 
@@ -28,8 +31,12 @@ class GlobalVariable : public Behaviour {
   /// Write the balance to "Coin", then again after every second of game time.
   Routine Save();
 
-  /// Target time of a course in whole seconds, or -1 outside 0 to 20.
+  /// Target time of a course in whole seconds, from the course catalogue; -1 outside 0 to 20.
   static int CourseTargetTime(int course);
+  /// Read the course catalogue file; one that cannot be read leaves the built-in targets, with one log line.
+  static void LoadCourses(const std::filesystem::path& catalogue);
+  /// The courses in force: the catalogue read last, or the built-in targets.
+  static const CourseCatalogue& Courses();
 
  private:
   void WriteCoin();

@@ -1,5 +1,6 @@
 #include "state/StateClasses.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "state/GlobalVariable.h"
 
@@ -8,6 +9,8 @@ namespace stuntline {
 void RegisterStateClasses(Registry& registry) {
   registry.Class<GlobalVariable>("GlobalVariable");
 }
+
+void RegisterStateAssets(Engine& engine) { GlobalVariable::LoadCourses(engine.AssetPath("courses/catalogue.json")); }
 
 void ResetStateStatics() {
   GlobalVariable::Coin = 0;

@@ -31,6 +31,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "state/CourseCatalogue.h"
 
 namespace stuntline {
 namespace {
@@ -228,6 +229,29 @@ TEST_F(CoursePrefabs, SharedSetUpReferencesLandInsideEachPrefab) {
   Object* look = Build("looks/Meadow");
   ASSERT_NE(look, nullptr);
   EXPECT_NE(look->GetComponent<RenderSettings>(), nullptr);
+}
+
+// Every built course and track in the catalogue names a scene that exists and places the look it names.
+TEST_F(CoursePrefabs, TheCatalogueNamesRealScenesAndTheirLooks) {
+  std::string error;
+  const auto catalogue = CourseCatalogue::Load(engine->AssetPath("courses/catalogue.json"), error);
+  ASSERT_TRUE(catalogue) << error;
+  std::vector<CourseEntry> built = catalogue->tracks();
+  for (const CourseEntry& c : catalogue->courses())
+    if (!c.look.empty()) built.push_back(c);
+  ASSERT_FALSE(built.empty());
+  for (const CourseEntry& c : built) {
+    SCOPED_TRACE(c.scene);
+    ASSERT_FALSE(c.look.empty()) << "a built course names its look";
+    EXPECT_NE(Build("looks/" + c.look), nullptr);
+    std::ifstream file(engine->settings().ScenePath(c.scene));
+    ASSERT_TRUE(file);
+    const auto scene = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(scene.is_object() && scene.contains("objects"));
+    int looks = 0;
+    for (const auto& o : scene["objects"]) looks += o.value("prefab", "") == "looks/" + c.look;
+    EXPECT_EQ(looks, 1);
+  }
 }
 
 // The test track is a course file: a few placed prefabs, short enough to read on one screen. It is

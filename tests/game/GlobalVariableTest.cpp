@@ -1,9 +1,12 @@
 // The game-wide values: creation loads the balance, and the balance reaches
-// the store once a second of game time, on pause and on quit.
+// the store once a second of game time, on pause and on quit; the course
+// targets come from the course catalogue.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/GameClasses.h"
 #include "platform/core/Engine.h"
@@ -74,10 +77,22 @@ TEST(GlobalVariableQuitTest, QuittingWritesTheLastChangeToTheFile) {
   std::filesystem::remove(file);
 }
 
-TEST(CourseTargetTest, TableOfTargetTimes) {
-  const int expected[] = {65, 65, 170, 130, 200, 150, 170, 180, 210, 330, 350, 350, 350, 350, 350,
-                          350, 350, 350, 350, 350, 350};
-  for (int course = 0; course <= 20; ++course) EXPECT_EQ(GlobalVariable::CourseTargetTime(course), expected[course]);
+// The targets come from the shipped catalogue, read as the game reads it at start.
+TEST(CourseTargetTest, TargetTimesAreTheCatalogueFiles) {
+  const auto file = std::filesystem::path(STUNTLINE_ASSET_DIR) / "courses" / "catalogue.json";
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  const auto catalogue = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(catalogue.is_object() && catalogue.contains("courses")) << file;
+  Engine engine(ProjectSettings::Defaults(STUNTLINE_ASSET_DIR));
+  RegisterGameClasses(engine);
+  int checked = 0;
+  for (const auto& course : catalogue["courses"]) {
+    const int number = course["number"].get<int>();
+    EXPECT_EQ(GlobalVariable::CourseTargetTime(number), course["targetTime"].get<int>()) << "course " << number;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 21) << "the tutorial and courses 1 to 20";
   EXPECT_EQ(GlobalVariable::CourseTargetTime(21), -1);
   EXPECT_EQ(GlobalVariable::CourseTargetTime(-1), -1);
 }
