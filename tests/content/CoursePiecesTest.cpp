@@ -5,6 +5,7 @@
 // a short hand-written file of placed prefabs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,7 +23,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/SceneFile.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -229,6 +232,66 @@ TEST_F(CoursePrefabs, SharedSetUpReferencesLandInsideEachPrefab) {
   Object* look = Build("looks/Meadow");
   ASSERT_NE(look, nullptr);
   EXPECT_NE(look->GetComponent<RenderSettings>(), nullptr);
+}
+
+// The moving pieces under a load dropped on them, in a running physics world.
+class MovingPieces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
+    ASSERT_TRUE(settings);
+    engine = std::make_unique<Engine>(std::move(*settings));
+    engine->AddService<PhysicsWorld>();
+    RegisterGameClasses(*engine);
+    ASSERT_NE(Place("pieces/Ground", Vec3(0, 0, 0)), nullptr);
+  }
+  Object* Place(const std::string& name, Vec3 at) {
+    std::string error;
+    PrefabRef prefab{name, engine->LoadPrefab(name, error)};
+    EXPECT_TRUE(prefab) << error;
+    return prefab ? engine->Instantiate(prefab, at, Quat(1, 0, 0, 0)) : nullptr;
+  }
+  void DropLoad(Vec3 at, float mass) {
+    Object& load = engine->CreateObject("Load");
+    load.SetPosition(at);
+    load.AddComponent<BoxCollider>()->SetSize(Vec3(0.6f));
+    load.AddComponent<RigidBody>()->SetMass(mass);
+  }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) engine->Frame(0.02);
+  }
+  // The plank's pitch about z in degrees, positive with its far end up.
+  static float Pitch(const Object& plank) {
+    const Vec3 along = plank.right();
+    return glm::degrees(std::atan2(along.y, along.x));
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(MovingPieces, TheSeeSawTipsOverWhenLoadedPastItsPivot) {
+  Object* seeSaw = Place("pieces/SeeSaw", Vec3(10, 0, 0));
+  ASSERT_NE(seeSaw, nullptr);
+  Object* plank = seeSaw->Find("Plank");
+  ASSERT_NE(plank, nullptr);
+  Run(0.5f);
+  EXPECT_GT(Pitch(*plank), 10.0f) << "it rests on its entry end, far end up";
+  const Vec3 pivot = plank->position();
+  DropLoad(pivot + Vec3(3.0f, 1.5f, 0), 150);
+  Run(3);
+  EXPECT_LT(Pitch(*plank), -10.0f) << "the far end came down";
+  EXPECT_NEAR(glm::distance(plank->position(), pivot), 0.0f, 0.05f) << "it turned about its pivot";
+}
+
+TEST_F(MovingPieces, TheBridgePlankCarriesALoadOnItsPosts) {
+  Object* bridge = Place("pieces/BridgePlank", Vec3(20, 0, 0));
+  ASSERT_NE(bridge, nullptr);
+  Object* plank = bridge->Find("Plank");
+  ASSERT_NE(plank, nullptr);
+  const float restY = plank->position().y;
+  DropLoad(plank->position() + Vec3(0, 1.0f, 0), 100);
+  Run(2);
+  EXPECT_NEAR(plank->position().y, restY, 0.05f);
+  EXPECT_NEAR(Pitch(*plank), 0.0f, 5.0f);
 }
 
 // Every built course and track in the catalogue names a scene that exists and places the look it names.
