@@ -235,14 +235,12 @@ TEST_F(CoursePrefabs, SharedSetUpReferencesLandInsideEachPrefab) {
 }
 
 // The moving pieces under a load dropped on them, in a running physics world.
-class MovingPieces : public ::testing::Test {
+class MovingPieces : public CoursePrefabs {
  protected:
   void SetUp() override {
-    auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
-    ASSERT_TRUE(settings);
-    engine = std::make_unique<Engine>(std::move(*settings));
+    CoursePrefabs::SetUp();
+    ASSERT_NE(engine, nullptr);
     engine->AddService<PhysicsWorld>();
-    RegisterGameClasses(*engine);
     ASSERT_NE(Place("pieces/Ground", Vec3(0, 0, 0)), nullptr);
   }
   Object* Place(const std::string& name, Vec3 at) {
@@ -265,7 +263,6 @@ class MovingPieces : public ::testing::Test {
     const Vec3 along = plank.right();
     return glm::degrees(std::atan2(along.y, along.x));
   }
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(MovingPieces, TheSeeSawTipsOverWhenLoadedPastItsPivot) {
