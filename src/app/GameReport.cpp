@@ -2,9 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bike/BikeClasses.h"
 #include "bike/BikeController.h"
 #include "bike/SmoothFollow.h"
+#include "menu/MenuClasses.h"
+#include "menu/MessagePanel.h"
 #include "platform/core/Engine.h"
+#include "services/ServicesClasses.h"
+#include "state/StateClasses.h"
 #include "state/GlobalVariable.h"
 
 namespace stuntline {
@@ -59,6 +64,21 @@ void AddGameReport(nlohmann::json& report) {
       {"LevelPassTime", GlobalVariable::LevelPassTime},
       {"LevelPassCoin", GlobalVariable::LevelPassCoin},
   };
+  // Each game folder writes its own classes' static fields.
+  nlohmann::json statics = nlohmann::json::object();
+  ReportStateStatics(statics);
+  ReportBikeStatics(statics);
+  ReportMenuStatics(statics);
+  ReportServicesStatics(statics);
+  report["statics"] = std::move(statics);
+  nlohmann::json messages = nlohmann::json::array();
+  for (const MessagePanel::Shown& m : MessagePanel::shownMessages) {
+    nlohmann::json line{{"message", m.message}, {"okayText", m.okayText}, {"buttons", m.buttons},
+                        {"unscaledTime", m.unscaledTime}};
+    if (m.buttons == 2) line["closeText"] = m.closeText;
+    messages.push_back(std::move(line));
+  }
+  report["messages"] = std::move(messages);
   if (auto bike = BikeState(); !bike.is_null()) report["bike"] = std::move(bike);
   if (const SmoothFollow* follow = SmoothFollow::Instent.Get()) {
     report["camera"] = {{"position", Vec(follow->object().position())},

@@ -5,7 +5,8 @@
 
 namespace stuntline {
 
-/// Add "globals", "bike" (when a bike exists) and "camera" (when one follows) to a report.
+/// Add "globals", "statics" (every game class's static fields), "messages" (every message shown, in
+/// order), "bike" (when a bike exists) and "camera" (when one follows) to a report.
 void AddGameReport(nlohmann::json& report);
 /// The running bike as the report shows it, or null when there is none.
 nlohmann::json BikeState();

@@ -12,7 +12,8 @@ const char* RunOptions::Usage() {
   return "usage: stuntline [options]\n"
          "  --headless            no window, no audio device, fixed frame time\n"
          "  --frame-dt S          frame time of a headless run (default 1/60 s)\n"
-         "  --scene NAME|INDEX    start in this scene instead of build index 0\n"
+         "  --scene NAME|INDEX    start in this scene instead of build index 0 (after the persistent objects)\n"
+         "  --level N             start course N (0 the tutorial, 1 to 20) as the course list does\n"
          "  --frames N            quit after N frames\n"
          "  --seconds S           quit after S seconds of real (unscaled) time\n"
          "  --prefs FILE          preference store file\n"
@@ -173,6 +174,14 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.scene = v;
+    } else if (a == "--level") {
+      long long n = 0;
+      if (!next(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0 || n > 20) {
+        error = "--level expects a course number from 0 to 20, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = static_cast<int>(n);
     } else if (a == "--frames") {
       long long n = 0;
       if (!next(v)) return std::nullopt;
@@ -237,6 +246,10 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       error = "unknown option " + Quoted(a);
       return std::nullopt;
     }
+  }
+  if (o.level && !o.scene.empty()) {
+    error = "--level chooses its course's scene itself; leave out --scene";
+    return std::nullopt;
   }
   if (atFrame > 0) {
     error = "--at-frame must come before the --screenshot it applies to";

@@ -27,6 +27,7 @@ struct RunOptions {
   bool headless = false;
   double frameDt = 1.0 / 60.0;
   std::string scene;  // name or build index; empty: build index 0
+  std::optional<int> level;  // a course to start directly, 0 to 20
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::filesystem::path prefsFile;

@@ -11,6 +11,7 @@
 #include "app/GameClasses.h"
 #include "app/GameReport.h"
 #include "app/InputTimeline.h"
+#include "menu/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneFile.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UiSystem.h"
+#include "state/GlobalVariable.h"
 
 namespace stuntline {
 
@@ -152,15 +154,34 @@ bool Runner::StartEngine(std::string& error) {
     });
   }
 
-  bool loaded = false;
-  if (options_.scene.empty()) loaded = engine_->scenes().LoadSceneNow(0);
-  else if (auto index = BuildIndex(options_.scene)) loaded = engine_->scenes().LoadSceneNow(*index);
-  else loaded = engine_->scenes().LoadSceneNow(options_.scene);
-  if (!loaded) {
+  if (!LoadFirstScene()) {
     error = StopRequest::Raised() ? "stopped while the first scene loaded" : "the first scene did not load";
     return false;
   }
   return true;
+}
+
+bool Runner::LoadFirstScene() {
+  SceneManager& scenes = engine_->scenes();
+  if (options_.scene.empty() && !options_.level) return scenes.LoadSceneNow(0);
+  // A scene started directly meets the persistent objects as it would coming
+  // from the start: the first start-up screen is built, its persistent objects
+  // keep themselves at creation, and the chosen scene replaces it before its
+  // first frame, so none of its waits run.
+  if (!scenes.LoadSceneNow(0)) LogWarning("app", "starting without the start-up screen's persistent objects");
+  if (options_.level) {
+    const int course = *options_.level;
+    if (course == 0) {
+      UIManager::PrepareTutorial(*engine_);
+      GlobalVariable::PlayerLife = 3;
+    } else {
+      UIManager::PrepareCourse(*engine_, course);
+    }
+    engine_->time().timeScale = 1;
+    return scenes.LoadSceneNow(UIManager::CourseSceneIndex(course));
+  }
+  if (auto index = BuildIndex(options_.scene)) return scenes.LoadSceneNow(*index);
+  return scenes.LoadSceneNow(options_.scene);
 }
 
 void Runner::Dispatch(const ScriptAction& action) {

@@ -23,6 +23,8 @@ class Runner {
 
  private:
   bool StartEngine(std::string& error);
+  /// Build index 0, or the chosen scene or course after the persistent objects.
+  bool LoadFirstScene();
   void Dispatch(const struct ScriptAction& action);
   bool SaveScreenshot(const std::filesystem::path& file) const;
   bool WriteOutput(const std::filesystem::path& file, const std::function<bool()>& write) const;

@@ -1,5 +1,7 @@
 #include "bike/BikeClasses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Registry.h"
 #include "bike/BGSound.h"
 #include "bike/BikeController.h"
@@ -128,6 +130,25 @@ void ResetBikeStatics() {
   SmoothFollow::Instent = {};
   SmoothFollow::height = 1;
   SoundManger::instance = {};
+}
+
+namespace {
+
+// A singleton as the report shows it: its object's path, or null when empty.
+nlohmann::json Handle(const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); }
+
+}  // namespace
+
+void ReportBikeStatics(nlohmann::json& statics) {
+  statics["BikeController"] = {{"instance", Handle(BikeController::instance.Get())},
+                               {"crash", BikeController::crash},
+                               {"crashed", BikeController::crashed},
+                               {"isControllable", BikeController::isControllable},
+                               {"gameOverBool", BikeController::gameOverBool}};
+  statics["BikeRiderAnim"] = {{"BackFlip", BikeRiderAnim::BackFlip}, {"LeftFlip", BikeRiderAnim::LeftFlip}};
+  statics["SmoothFollow"] = {{"Instent", Handle(SmoothFollow::Instent.Get())}, {"height", SmoothFollow::height}};
+  statics["InputSystem"] = {{"Instent", Handle(InputSystem::Instent.Get())}};
+  statics["SoundManger"] = {{"instance", Handle(SoundManger::instance.Get())}};
 }
 
 }  // namespace stuntline

@@ -1,5 +1,7 @@
 #include "menu/MenuClasses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "menu/LevelStars.h"
 #include "menu/Load_Home_Scene.h"
 #include "menu/MessagePanel.h"
@@ -40,6 +42,12 @@ void ResetMenuStatics() {
   MessagePanel::Instance = {};
   MessagePanel::shownMessages.clear();
   UIManager::Instance = {};
+}
+
+void ReportMenuStatics(nlohmann::json& statics) {
+  const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
+  statics["MessagePanel"] = {{"Instance", handle(MessagePanel::Instance.Get())}};
+  statics["UIManager"] = {{"Instance", handle(UIManager::Instance.Get())}};
 }
 
 }  // namespace stuntline

@@ -1,5 +1,7 @@
 #pragma once
 // The menu classes the scene files may name.
+#include <nlohmann/json_fwd.hpp>
+
 namespace stuntline {
 
 class Registry;
@@ -9,5 +11,8 @@ void RegisterMenuClasses(Registry& registry);
 
 /// Put the menu's singletons and its record of shown messages back to their app-start values.
 void ResetMenuStatics();
+
+/// Write the folder's static fields (the menu singletons) into the report's "statics", one object per class.
+void ReportMenuStatics(nlohmann::json& statics);
 
 }  // namespace stuntline

@@ -1,5 +1,7 @@
 #include "services/ServicesClasses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Registry.h"
 #include "services/GoogleAds.h"
 #include "services/ReadJson.h"
@@ -18,6 +20,12 @@ void RegisterServicesClasses(Registry& registry) {
 void ResetServicesStatics() {
   GoogleAds::Instance = {};
   ReadJson::Instance = {};
+}
+
+void ReportServicesStatics(nlohmann::json& statics) {
+  const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
+  statics["GoogleAds"] = {{"Instance", handle(GoogleAds::Instance.Get())}};
+  statics["ReadJson"] = {{"Instance", handle(ReadJson::Instance.Get())}};
 }
 
 }  // namespace stuntline

@@ -1,5 +1,7 @@
 #pragma once
 // The outside-service classes the scene files may name.
+#include <nlohmann/json_fwd.hpp>
+
 namespace stuntline {
 
 class Registry;
@@ -9,5 +11,8 @@ void RegisterServicesClasses(Registry& registry);
 
 /// Put the services' singletons back to their app-start values.
 void ResetServicesStatics();
+
+/// Write the folder's static fields (the services' singletons) into the report's "statics", one object per class.
+void ReportServicesStatics(nlohmann::json& statics);
 
 }  // namespace stuntline

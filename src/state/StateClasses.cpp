@@ -1,5 +1,7 @@
 #include "state/StateClasses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "state/GlobalVariable.h"
@@ -23,6 +25,21 @@ void ResetStateStatics() {
   GlobalVariable::LevelpikCoin = 0;
   GlobalVariable::LevelPassTime = 0;
   GlobalVariable::LevelPassCoin = 0;
+}
+
+void ReportStateStatics(nlohmann::json& statics) {
+  statics["GlobalVariable"] = {
+      {"Coin", GlobalVariable::Coin},
+      {"SelectedLevel", GlobalVariable::SelectedLevel},
+      {"time", GlobalVariable::time},
+      {"Star", GlobalVariable::Star},
+      {"LevelCoin", GlobalVariable::LevelCoin},
+      {"PlayerLife", GlobalVariable::PlayerLife},
+      {"TotalStar", GlobalVariable::TotalStar},
+      {"LevelpikCoin", GlobalVariable::LevelpikCoin},
+      {"LevelPassTime", GlobalVariable::LevelPassTime},
+      {"LevelPassCoin", GlobalVariable::LevelPassCoin},
+  };
 }
 
 }  // namespace stuntline

@@ -1,5 +1,7 @@
 #pragma once
 // The game-state classes the scene files may name.
+#include <nlohmann/json_fwd.hpp>
+
 namespace stuntline {
 
 class Engine;
@@ -13,5 +15,8 @@ void RegisterStateAssets(Engine& engine);
 
 /// Put the game-wide values back to their app-start values.
 void ResetStateStatics();
+
+/// Write the folder's static fields (the game-wide values) into the report's "statics", one object per class.
+void ReportStateStatics(nlohmann::json& statics);
 
 }  // namespace stuntline

@@ -34,7 +34,7 @@ TEST_F(RunnerTest, ReportHoldsTheRunAndThePreferencesSetOnTheCommandLine) {
                       "Neg=-12", "--report", report.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const json j = Read(report);
-  EXPECT_EQ(j["scene"], "Placeholder");
+  EXPECT_EQ(j["scene"], "Temp");
   EXPECT_EQ(j["frames"], 30);
   EXPECT_NEAR(j["time"].get<double>(), 0.6, 1e-9);
   EXPECT_NEAR(j["unscaledTime"].get<double>(), 0.6, 1e-9);
@@ -64,13 +64,13 @@ TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
   const auto dump = dir / "dump.json";
   ASSERT_EQ(Run({"--frames", "2", "--dump", dump.string()}).exitCode, 0);
   const json j = Read(dump);
-  EXPECT_EQ(j["scene"], "Placeholder");
+  EXPECT_EQ(j["scene"], "Temp");
   EXPECT_TRUE(j["persistent"].is_array());
   const json* camera = nullptr;
   for (const auto& o : j["objects"])
     if (o["path"] == "Main Camera") camera = &o;
   ASSERT_NE(camera, nullptr);
-  const std::vector<double> expected{1.0, 1.3, -5.0};  // as the scene places it
+  const std::vector<double> expected{0.0, 1.9, -7.4};  // as the first start-up screen places it
   for (int i = 0; i < 3; ++i) EXPECT_NEAR((*camera)["position"][i].get<double>(), expected[i], 1e-6);
   EXPECT_EQ((*camera)["rotation"].size(), 4u);
   EXPECT_EQ((*camera)["activeInHierarchy"], true);

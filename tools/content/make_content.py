@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's generated content: the bike prefab with its rider and poses (bike.py,
 rider.py), the track pieces (pieces.py), the pickups and markers (pickups.py), the set-up every
-course shares (course_setup.py), the course looks (looks.py) and the materials (materials.py).
+course shares (course_setup.py), the course looks (looks.py), the materials (materials.py), and
+the menus: the persistent objects (persistent.py), the menu set and showcase bike (menu_ui.py), the
+start-up screens (startup_screens.py), the home menu (home.py) and their pictures (art.py).
 
 Courses themselves are hand-written scene files that place these prefabs. The files this writes
 are generated; edit the module of their subject here and run it again instead of editing them by
@@ -22,12 +24,17 @@ import tempfile
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import art  # noqa: E402
 import bike  # noqa: E402
 import course_setup  # noqa: E402
+import home  # noqa: E402
 import looks  # noqa: E402
 import materials  # noqa: E402
+import menu_ui  # noqa: E402
+import persistent  # noqa: E402
 import pickups  # noqa: E402
 import pieces  # noqa: E402
+import startup_screens  # noqa: E402
 from objects import dump  # noqa: E402
 
 ASSETS = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -37,19 +44,24 @@ def outputs():
     """Every generated file: its path under assets/ and its text."""
     out = materials.outputs()
     out["prefabs/Bike.prefab.json"] = dump(bike.bike_prefab())
-    for subject in (pieces, pickups, course_setup, looks):
+    for subject in (pieces, pickups, course_setup, looks, persistent, menu_ui, startup_screens, home, art):
         out.update(subject.outputs(dump))
     return out
 
 
 # Folders whose every file the generator makes; a file it no longer makes is left over.
-OWNED_FOLDERS = ["materials", "prefabs/pieces", "prefabs/pickups", "prefabs/course", "prefabs/looks"]
+OWNED_FOLDERS = ["materials", "prefabs/pieces", "prefabs/pickups", "prefabs/course", "prefabs/looks", "prefabs/menu",
+                 "ui"]
 
 
 def write_all(root, files):
     for rel, text in files.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if isinstance(text, bytes):  # pictures
+            with open(path, "wb") as f:
+                f.write(text)
+            continue
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
 

@@ -1,0 +1,148 @@
+// From app start to the home menu and into a course, as the real game runs it:
+// the start-up screens' waits, the persistent objects that every route ends
+// with exactly once, and a course chosen from the home menu's list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+
+namespace {
+
+using nlohmann::json;
+using stuntline::test::GameResult;
+using stuntline::test::GameRun;
+
+const char* const kPersistent[] = {"GlobalVariable", "MessagePanel", "ReadJson", "GoogleAds"};
+
+// How many dumped objects, in the scene and among the persistent ones, carry a component of this type.
+int CountCarrying(const json& dump, const std::string& type, bool persistentOnly = false) {
+  int n = 0;
+  for (const char* list : {"objects", "persistent"}) {
+    if (persistentOnly && std::string(list) == "objects") continue;
+    for (const json& o : dump.value(list, json::array()))
+      for (const json& c : o.value("components", json::array()))
+        if (c.value("type", "") == type) ++n;
+  }
+  return n;
+}
+
+class MenuFlow : public ::testing::Test {
+ protected:
+  GameResult Run(std::vector<std::string> args, const std::string& timeline = "") {
+    args.insert(args.end(), {"--frame-dt", "0.05", "--prefs", game.PrefsFile().string(), "--report",
+                             game.ReportFile().string(), "--dump", game.DumpFile().string()});
+    if (!timeline.empty()) args.insert(args.end(), {"--input", game.Write("input.txt", timeline).string()});
+    GameResult r = game.Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.report.is_object() && r.dump.is_object()) << r.output;
+    return r;
+  }
+  GameRun game;
+};
+
+TEST_F(MenuFlow, TheHomeMenuComesFifteenSecondsAfterStartWhateverThePlayerDoes) {
+  const struct {
+    const char* what;
+    const char* timeline;
+  } players[] = {
+      {"waits", ""},
+      {"taps and presses keys", "1 click Canvas/Title\n1.5 back\n2 key Return down\n2.1 key Return up\n"
+                                "6 click Canvas/Tip\n6.5 back\n7 key Space down\n7.2 key Space up\n9 tilt 0.4 0\n"
+                                "12 back\n"},
+      {"pauses the app a moment", "3 pause\n3.5 resume\n"},
+  };
+  for (const auto& p : players) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(Run({"--seconds", "4.9"}, p.timeline).report["scene"], "Temp");
+    EXPECT_EQ(Run({"--seconds", "14.9"}, p.timeline).report["scene"], "Load_Home_Scene");
+    EXPECT_EQ(Run({"--seconds", "15.2"}, p.timeline).report["scene"], "Home");
+  }
+}
+
+TEST_F(MenuFlow, EveryRouteEndsWithOneOfEachPersistentObject) {
+  const struct {
+    std::vector<std::string> args;
+    int readers;  // a further reader is not persistent and lives on with the scene that brought it
+  } routes[] = {
+      {{"--seconds", "15.2"}, 1},                   // the start-up screens, then the home menu
+      {{"--scene", "Home", "--frames", "10"}, 1},   // the home menu started directly
+      {{"--scene", "Temp", "--frames", "10"}, 2},   // the first screen's own copies come second
+      {{"--scene", "TestTrack", "--frames", "10"}, 1},  // a scene that brings a GlobalVariable of its own
+  };
+  for (const auto& route : routes) {
+    SCOPED_TRACE(route.args[1]);
+    const GameResult r = Run(route.args);
+    for (const char* type : kPersistent) {
+      EXPECT_EQ(CountCarrying(r.dump, type), std::string(type) == "ReadJson" ? route.readers : 1) << type;
+      EXPECT_EQ(CountCarrying(r.dump, type, true), 1) << type << " must be persistent";
+    }
+    const json& statics = r.report["statics"];
+    EXPECT_EQ(statics["MessagePanel"]["Instance"], "MessagePanel");
+    EXPECT_EQ(statics["GoogleAds"]["Instance"], "GoogleAds");
+    EXPECT_EQ(statics["ReadJson"]["Instance"], "ReadJson");
+    EXPECT_TRUE(r.report["messages"].is_array());
+  }
+}
+
+TEST_F(MenuFlow, TheReportShowsTheGameClassesStaticsUnderTheirOwnNames) {
+  const GameResult r = Run({"--scene", "TestTrack", "--frames", "10"});
+  const json& statics = r.report["statics"];
+  const struct {
+    const char* cls;
+    const char* field;
+    char kind;  // b bool, i integer, n any number
+  } fields[] = {
+      {"GlobalVariable", "SelectedLevel", 'i'},
+      {"GlobalVariable", "LevelPassCoin", 'i'},
+      {"BikeRiderAnim", "BackFlip", 'b'},
+      {"BikeRiderAnim", "LeftFlip", 'b'},
+      {"SmoothFollow", "height", 'n'},
+      {"BikeController", "crash", 'b'},
+      {"BikeController", "crashed", 'b'},
+      {"BikeController", "isControllable", 'b'},
+      {"BikeController", "gameOverBool", 'b'},
+  };
+  for (const auto& f : fields) {
+    ASSERT_TRUE(statics.contains(f.cls) && statics[f.cls].contains(f.field)) << f.cls << "." << f.field;
+    const json& v = statics[f.cls][f.field];
+    EXPECT_TRUE(f.kind == 'b' ? v.is_boolean() : f.kind == 'i' ? v.is_number_integer() : v.is_number())
+        << f.cls << "." << f.field << " = " << v;
+  }
+  // Singletons show their object's path.
+  EXPECT_EQ(statics["BikeController"]["instance"], "Bike");
+  EXPECT_EQ(statics["SmoothFollow"]["Instent"], "Main Camera");
+  EXPECT_TRUE(statics["UIManager"]["Instance"].is_null());
+}
+
+TEST_F(MenuFlow, ACourseChosenFromTheListSetsUpItsRun) {
+  const struct {
+    int course;
+    int targetTime;
+  } courses[] = {{1, 65}, {12, 350}};
+  for (const auto& c : courses) {
+    SCOPED_TRACE(c.course);
+    const std::string entry = "HomeCanvas/LevelPanel/LevelMain/Course" + std::to_string(c.course) + "/Button";
+    const GameResult r = Run({"--scene", "Home", "--frames", "20", "--set", "SavePoint=2"},
+                             "0.2 click HomeCanvas/HomePanel/Play\n0.5 click " + entry + "\n");
+    const json& values = r.report["statics"]["GlobalVariable"];
+    EXPECT_EQ(values["SelectedLevel"], c.course);
+    EXPECT_EQ(values["LevelPassTime"], c.targetTime);
+    EXPECT_EQ(values["LevelPassCoin"], 3);
+    EXPECT_EQ(values["PlayerLife"], 3);
+    EXPECT_EQ(r.report["prefs"]["SavePoint"]["value"], 0);
+  }
+}
+
+TEST_F(MenuFlow, LevelTakesACourseNumberAndChoosesItsSceneItself) {
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--level", "21"},
+                                              {"--level", "-1"}, {"--level", "three"},
+                                              {"--level", "3", "--scene", "Home"}}) {
+    const GameResult r = game.Run(bad);
+    EXPECT_EQ(r.exitCode, 2) << bad[1];
+    EXPECT_NE(r.output.find("--level"), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
