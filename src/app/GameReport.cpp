@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "services/ServicesClasses.h"
 #include "state/StateClasses.h"
-#include "state/GlobalVariable.h"
 
 namespace stuntline {
 
@@ -52,24 +51,14 @@ nlohmann::json BikeState() {
 }
 
 void AddGameReport(nlohmann::json& report) {
-  report["globals"] = {
-      {"Coin", GlobalVariable::Coin},
-      {"SelectedLevel", GlobalVariable::SelectedLevel},
-      {"time", GlobalVariable::time},
-      {"Star", GlobalVariable::Star},
-      {"LevelCoin", GlobalVariable::LevelCoin},
-      {"PlayerLife", GlobalVariable::PlayerLife},
-      {"TotalStar", GlobalVariable::TotalStar},
-      {"LevelpikCoin", GlobalVariable::LevelpikCoin},
-      {"LevelPassTime", GlobalVariable::LevelPassTime},
-      {"LevelPassCoin", GlobalVariable::LevelPassCoin},
-  };
   // Each game folder writes its own classes' static fields.
   nlohmann::json statics = nlohmann::json::object();
   ReportStateStatics(statics);
   ReportBikeStatics(statics);
   ReportMenuStatics(statics);
   ReportServicesStatics(statics);
+  // The game-wide values also stand on their own, as the suites that came first read them.
+  report["globals"] = statics["GlobalVariable"];
   report["statics"] = std::move(statics);
   nlohmann::json messages = nlohmann::json::array();
   for (const MessagePanel::Shown& m : MessagePanel::shownMessages) {
