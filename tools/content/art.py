@@ -34,16 +34,17 @@ def round_rect_distance(x, y, w, h, r):
     return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
 
 
-def round_rect(w, h, r, border=0.0, shade=0.12):
-    """A white rounded rectangle, a touch darker at the bottom; with border, a lighter rim of that width."""
+def round_rect(w, h, r, border=0.0, shade=0.12, pad=0):
+    """A white rounded rectangle, a touch darker at the bottom; with border, a lighter rim of that width;
+    with pad, clear margins of that width left and right."""
     def px(x, y):
-        d = round_rect_distance(x, y, w, h, r)
+        d = round_rect_distance(x - pad, y, w, h, r)
         a = coverage(d)
         v = 1.0 - shade * (y / h)
         if border and d > -border:
             v = min(1.0, v + 0.25 * coverage(-border - d + 1))
         return (v, v, v, a)
-    return png(w, h, px)
+    return png(w + 2 * pad, h, px)
 
 
 def star_points(cx, cy, outer, inner):
@@ -151,5 +152,8 @@ def outputs(dump=None):
         # Drawn at half the size they show at, so each keeps its corners' shape when stretched.
         "ui/CourseEntry.png": round_rect(100, 64, 14, border=3),
         "ui/Button.png": round_rect(160, 48, 20, border=2),
+        # The message panel's buttons: the clear margins keep them off the box's sides wherever the
+        # panel anchors them, since it moves anchors and pivots only.
+        "ui/DialogButton.png": round_rect(120, 42, 18, border=2, pad=12),
         "ui/Panel.png": round_rect(320, 180, 22, border=3, shade=0.06),
     }

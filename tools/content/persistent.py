@@ -7,7 +7,7 @@ from objects import obj
 NAMES = ["GlobalVariable", "MessagePanel", "ReadJson", "GoogleAds"]
 
 BOX = (660, 340)
-BUTTON = (240, 84)
+BUTTON = (288, 84)  # 240 drawn, 24 clear each side (ui/DialogButton.png)
 MARGIN = 28
 
 
@@ -15,9 +15,10 @@ def message_panel():
     # The panel moves only anchors and pivots: OK sits at the bottom centre (one button) or the bottom
     # left (two), Close at the bottom right with its pivot at its left, so the offsets here suit all three.
     okay = button("Okay", rect((0.5, 0), pivot=(0.5, 0), pos=(0, MARGIN), size=BUTTON), "Ok",
-                  color=(0.98, 0.62, 0.12, 1), keys=["Return"])
-    close = button("Close", rect((1, 0), pivot=(0, 0), pos=(-BUTTON[0] - MARGIN, MARGIN), size=BUTTON), "Close",
-                   on_click=[call(".", "MessagePanel", "Close")], color=(0.36, 0.4, 0.48, 1))
+                  color=(0.98, 0.62, 0.12, 1), sprite="ui/DialogButton.png", keys=["Return"])
+    close = button("Close", rect((1, 0), pivot=(0, 0), pos=(-BUTTON[0], MARGIN), size=BUTTON), "Close",
+                   on_click=[call(".", "MessagePanel", "Close")], color=(0.36, 0.4, 0.48, 1),
+                   sprite="ui/DialogButton.png")
     close["active"] = False
     message = label("Message", "", rect((0, 0), (1, 1), pos=(0, 50), size=(-80, -150)), 34, INK, 4)
     box = image("Box", rect(size=BOX), "ui/Panel.png", WHITE, children=[message, okay, close])
