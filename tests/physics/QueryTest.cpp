@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include <cstring>
+#include <functional>
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
@@ -99,6 +100,77 @@ TEST_F(QueryTest, RaysMeetALongFlatGroundWhereverTheyStart) {
       if (!hit || std::abs(hit->point.y) > 1e-3f) ++missed;
     }
   EXPECT_EQ(missed, 0) << "of " << tried;
+}
+
+TEST_F(QueryTest, StaticCollidersMovedByCodeAreFoundWhereTheyNowStand) {
+  // Static colliders are only re-read when something moves them: every way of
+  // moving one, directly or through a parent, must reach the world by the next step.
+  struct Case {
+    const char* name;
+    std::function<void(Object& grand, Object& parent, Object& piece, Object& elsewhere)> move;
+  };
+  const Case cases[] = {
+      {"piece placed", [](Object&, Object&, Object& piece, Object&) { piece.SetPosition({-6.0f, 0.0f, 3.0f}); }},
+      {"piece shifted", [](Object&, Object&, Object& piece, Object&) { piece.SetLocalPosition({0.0f, 0.0f, -4.0f}); }},
+      {"parent placed", [](Object&, Object& parent, Object&, Object&) { parent.SetPosition({5.0f, 0.0f, 5.0f}); }},
+      {"grandparent turned",
+       [](Object& grand, Object&, Object&, Object&) { grand.SetRotation(AngleAxisDegrees(90.0f, {0.0f, 1.0f, 0.0f})); }},
+      {"grandparent turned by angles",
+       [](Object& grand, Object&, Object&, Object&) { grand.SetLocalEulerAngles({0.0f, -90.0f, 0.0f}); }},
+      {"parent scaled", [](Object&, Object& parent, Object&, Object&) { parent.SetLocalScale(Vec3(2.5f)); }},
+      {"piece re-parented",
+       [](Object&, Object&, Object& piece, Object& elsewhere) { piece.SetParent(&elsewhere, false); }},
+      {"re-parented, then the new parent moved",
+       [](Object&, Object&, Object& piece, Object& elsewhere) {
+         piece.SetParent(&elsewhere, true);
+         elsewhere.SetPosition({-8.0f, 0.0f, -8.0f});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& grand = engine.CreateObject("Grand");
+    Object& parent = engine.CreateObject("Parent", &grand);
+    parent.SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Object& piece = engine.CreateObject("Piece", &parent);
+    piece.SetLocalPosition({2.0f, 0.0f, 0.0f});
+    piece.AddComponent<BoxCollider>();
+    Object& elsewhere = engine.CreateObject("Elsewhere");
+    elsewhere.SetPosition({0.0f, 0.0f, 9.0f});
+    Steps(1);
+    const Vec3 before = piece.position();
+    auto down = [&](Vec3 at) { return world.Raycast(at + Vec3(0.0f, 10.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 20.0f); };
+    auto found = down(before);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(&found->collider->object(), &piece);
+
+    c.move(grand, parent, piece, elsewhere);
+    const Vec3 after = piece.position();
+    ASSERT_GT(glm::length(after - before), 2.0f);
+    Steps(1);
+    found = down(after);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(&found->collider->object(), &piece);
+    EXPECT_FALSE(down(before));
+    engine.Destroy(grand);
+    engine.Destroy(elsewhere);
+    Steps(1);
+  }
+}
+
+TEST_F(QueryTest, TriggerMovedOntoARestingBodyReportsIt) {
+  Ground();
+  Object& box = Box({0.0f, 0.5f, 0.0f});
+  box.GetComponent<RigidBody>()->Sleep();
+  Object& holder = engine.CreateObject("Holder");
+  holder.SetPosition({10.0f, 0.5f, 0.0f});
+  Object& zone = engine.CreateObject("Zone", &holder);
+  zone.AddComponent<BoxCollider>()->SetTrigger(true);
+  Listen(zone, "zone");
+  Steps(3);
+  EXPECT_TRUE(log.empty());
+  holder.SetPosition({0.0f, 0.5f, 0.0f});
+  Steps(2);
+  EXPECT_THAT(log, ::testing::ElementsAre("zone:TriggerEnter:Box"));
 }
 
 TEST_F(QueryTest, DebugSwitchListsColliderOutlines) {

@@ -49,11 +49,13 @@ Vec3 Object::lossyScale() const {
 
 void Object::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  TransformChanged();
 }
 
 void Object::SetRotation(Quat world) {
   world = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  TransformChanged();
 }
 
 Mat4 Object::localToWorld() const {
@@ -100,6 +102,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
       if (parentScale[i] == 0.0f) parentScale[i] = 1.0f;
     localScale_ = worldScale / parentScale;
   }
+  TransformChanged();
   engine_->ActiveChanged(*this);
 }
 

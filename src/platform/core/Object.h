@@ -54,12 +54,24 @@ class Object {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    TransformChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   /// Local rotation as Euler degrees, each in [0, 360).
   Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerDegrees(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = EulerDegrees(degrees);
+    TransformChanged();
+  }
 
   /// World position.
   Vec3 position() const;
@@ -92,6 +104,19 @@ class Object {
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 up() const { return rotation() * kUp; }
   Vec3 right() const { return rotation() * kRight; }
+
+  /// Told each time the object's local position, rotation or scale or its parent is set, so that
+  /// a service can follow the few objects that move instead of re-reading all of them.
+  class TransformWatcher {
+   public:
+    virtual void TransformChanged(Object& object) = 0;
+
+   protected:
+    ~TransformWatcher() = default;
+  };
+  /// One watcher an object (null: none).
+  void SetTransformWatcher(TransformWatcher* watcher) { transformWatcher_ = watcher; }
+  TransformWatcher* transformWatcher() const { return transformWatcher_; }
 
   // Hierarchy.
   Object* parent() const { return parent_; }
@@ -142,6 +167,9 @@ class Object {
   friend class Engine;
   explicit Object(Engine& engine) : engine_(&engine) {}
   void AttachComponent(Component& c);
+  void TransformChanged() {
+    if (transformWatcher_) transformWatcher_->TransformChanged(*this);
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -156,6 +184,7 @@ class Object {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  TransformWatcher* transformWatcher_ = nullptr;
   Vec3 renderPosition_{0.0f};
   Quat renderRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasRenderPose_ = false;

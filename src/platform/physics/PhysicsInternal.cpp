@@ -14,6 +14,34 @@ PoseScale WorldPoseScale(const Object& object) {
   return out;
 }
 
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  NoteAdded(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  NoteAdded(body);
+}
+
+void DynamicsWorld::NoteAdded(btRigidBody* body) {
+  const int last = m_nonStaticRigidBodies.size() - 1;
+  if (last >= 0 && m_nonStaticRigidBodies[last] == body) slots_[body] = last;
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  auto it = slots_.find(body);
+  if (it == slots_.end()) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    return;
+  }
+  const int slot = it->second;
+  slots_.erase(it);
+  m_nonStaticRigidBodies.removeAtIndex(slot);
+  if (slot < m_nonStaticRigidBodies.size()) slots_[m_nonStaticRigidBodies[slot]] = slot;
+  btCollisionWorld::removeCollisionObject(body);
+}
+
 btMatrix3x3 AxisBasis(Vec3 axis, Vec3 hint, int slot) {
   Vec3 main = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1.0f, 0.0f, 0.0f);
   Vec3 second = hint - main * glm::dot(hint, main);

@@ -3,7 +3,9 @@
 // joints, and conversions between the engine's maths and Bullet's.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -77,13 +79,17 @@ struct ColliderState {
   int childIndex = -1;                         // place in the owner's compound
   btTransform frameInBody = btTransform::getIdentity();  // child: shape frame in the body object's frame
   Pose lastPose;  // own object: world pose applied; child: pose relative to the body object
+  /// Own object: the objects from the collider's up to the root, whose moves it is told of.
+  std::vector<Object*> watched;
   int layer = 0;
   bool trigger = false;
+  bool moved = false;  // own object: told of a move since the last step
   bool dynamicOwner() const;
 };
 
 struct JointState {
   Joint* joint = nullptr;
+  std::uint64_t order = 0;  // creation order: constraints are built and removed in it
   std::unique_ptr<btTypedConstraint> constraint;
   BodyState* a = nullptr;
   BodyState* b = nullptr;  // null: held to the world
@@ -97,7 +103,9 @@ struct BodyState {
   std::unique_ptr<btRigidBody> rigid;
   Handle handle;
   std::vector<ColliderState*> children;  // solid colliders, in creation order
+  std::vector<ColliderState*> attached;  // colliders with their own object that move with it (triggers)
   std::vector<JointState*> joints;
+  std::size_t slot = 0;  // place in the world's list
   Vec3 com{0.0f};
   Vec3 naturalCom{0.0f};
   Vec3 inertia{1.0f};
@@ -121,6 +129,20 @@ struct JointBuild {
   btTransform frameB;
   float fixedDeltaTime = 0.02f;
   std::unique_ptr<btTypedConstraint> constraint;
+};
+
+/// Bullet's world, with a body's removal found at once instead of searched for; what is left and
+/// its order are Bullet's own (the last body takes the removed one's place).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+
+ private:
+  void NoteAdded(btRigidBody* body);
+  std::unordered_map<const btRigidBody*, int> slots_;  // place in the moving bodies' list
 };
 
 /// Basis whose column `slot` is the axis (normalised), the next column as close to hint as possible.

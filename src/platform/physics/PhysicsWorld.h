@@ -12,6 +12,9 @@
 //
 // Objects moved by code (spawning, respawning, re-parenting) move their bodies
 // before the next step; dynamic bodies move their objects after each step.
+// Colliders that no body carries are looked at only when they (or a parent)
+// are moved, so a still course costs nothing per step; their layer is read
+// when they are added, moved or changed.
 #include <cstdint>
 #include <limits>
 #include <memory>

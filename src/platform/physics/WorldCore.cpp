@@ -152,15 +152,17 @@ WorldCore::WorldCore(Engine& engine)
 }
 
 WorldCore::~WorldCore() {
-  for (auto& j : joints_) {
+  for (auto& [order, j] : joints_) {
     UnbuildJoint(*j);
     j->joint->state_ = nullptr;
   }
-  for (auto& c : colliders_) {
+  for (auto& [serial, c] : colliders_) {
     if (c->object) world_.removeCollisionObject(c->object.get());
     c->collider->state_ = nullptr;
   }
+  for (auto& [object, w] : watched_) const_cast<Object*>(object)->SetTransformWatcher(nullptr);
   for (auto& b : bodies_) {
+    if (!b) continue;
     world_.removeRigidBody(b->rigid.get());
     b->body->state_ = nullptr;
   }
@@ -260,9 +262,7 @@ void WorldCore::AddCollider(Collider& collider) {
   c.handle.world = this;
   c.handle.collider = &c;
   // Kept in creation order: the contact reports follow it.
-  auto at = std::upper_bound(colliders_.begin(), colliders_.end(), collider.serial_,
-                             [](std::uint64_t s, const auto& other) { return s < other->collider->serial_; });
-  colliders_.insert(at, std::move(state));
+  colliders_.emplace(collider.serial_, std::move(state));
   collider.state_ = &c;
   c.owner = OwnerOf(c, c.chain);
   Attach(c);
@@ -303,6 +303,8 @@ void WorldCore::Attach(ColliderState& c) {
       world_.addCollisionObject(&o, kBodyGroup, kAllGroups);
     else
       world_.addCollisionObject(&o, kStaticGroup, kAllGroups ^ kStaticGroup);
+    if (c.owner) c.owner->attached.push_back(&c);
+    Watch(c);
   } else {
     auto& children = c.owner->children;
     auto at = std::upper_bound(children.begin(), children.end(), collider.serial_,
@@ -316,6 +318,8 @@ void WorldCore::Detach(ColliderState& c) {
   if (c.object) {
     world_.removeCollisionObject(c.object.get());
     c.object.reset();
+    Unwatch(c);
+    if (c.owner) std::erase(c.owner->attached, &c);
     c.owner = nullptr;
     return;
   }
@@ -339,9 +343,10 @@ void WorldCore::RemoveCollider(Collider& collider) {
   Detach(*c);
   DropPairsOf(collider);
   const std::uint64_t serial = collider.serial_;
-  std::erase_if(ignoredPairs_, [serial](const auto& p) { return p.first == serial || p.second == serial; });
+  if (!ignoredPairs_.empty())
+    std::erase_if(ignoredPairs_, [serial](const auto& p) { return p.first == serial || p.second == serial; });
   collider.state_ = nullptr;
-  std::erase_if(colliders_, [c](const auto& owned) { return owned.get() == c; });
+  colliders_.erase(serial);
 }
 
 void WorldCore::RebuildCollider(Collider& collider) {
@@ -352,8 +357,67 @@ void WorldCore::RebuildCollider(Collider& collider) {
 }
 
 void WorldCore::DropPairsOf(const Collider& c) {
-  const std::uint64_t serial = c.serial_;
-  std::erase_if(active_, [serial](const ActivePair& p) { return p.key.lo == serial || p.key.hi == serial; });
+  // Gathered, and taken out of the touching pairs in one pass before the next report.
+  droppedPairs_.push_back(c.serial_);
+}
+
+// ------------------------------------------------------------------ moves made by code
+
+void WorldCore::Watch(ColliderState& c) {
+  Object& object = c.collider->object();
+  for (Object* o = &object; o; o = o->parent()) {
+    Watched& w = watched_[o];
+    if (w.below++ == 0) o->SetTransformWatcher(this);
+    c.watched.push_back(o);
+  }
+  watched_[&object].own.push_back(&c);
+}
+
+void WorldCore::Unwatch(ColliderState& c) {
+  if (c.watched.empty()) return;
+  if (auto it = watched_.find(c.watched.front()); it != watched_.end()) std::erase(it->second.own, &c);
+  for (Object* o : c.watched) {
+    auto it = watched_.find(o);
+    if (it == watched_.end()) continue;
+    if (--it->second.below == 0) {
+      o->SetTransformWatcher(nullptr);
+      watched_.erase(it);
+    }
+  }
+  c.watched.clear();
+}
+
+bool WorldCore::WatchIntact(const ColliderState& c) const {
+  const auto& chain = c.watched;
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+    if (chain[i]->parent() != chain[i + 1]) return false;
+  return chain.empty() || chain.back()->parent() == nullptr;
+}
+
+void WorldCore::TransformChanged(Object& object) {
+  // Every object at or above a watched collider is watched, so the walk stops where watching does.
+  walk_.clear();
+  walk_.push_back(&object);
+  std::vector<ColliderState*> rewatch;
+  for (std::size_t i = 0; i < walk_.size(); ++i) {
+    Object* o = walk_[i];
+    auto it = watched_.find(o);
+    if (it == watched_.end()) continue;
+    for (ColliderState* c : it->second.own) {
+      if (!c->moved) {
+        c->moved = true;
+        moved_.push_back(c->collider->serial_);
+      }
+      // A new parent: watch the new line of parents while the old one still stands.
+      if (!WatchIntact(*c)) rewatch.push_back(c);
+    }
+    for (Object* child : o->children())
+      if (child->transformWatcher() == this) walk_.push_back(child);
+  }
+  for (ColliderState* c : rewatch) {
+    Unwatch(*c);
+    Watch(*c);
+  }
 }
 
 // ------------------------------------------------------------------ bodies
@@ -374,16 +438,26 @@ void WorldCore::AddBody(RigidBody& rb) {
   b.rigid->setCenterOfMassTransform(ToBt(pose));
   b.rigid->setLinearVelocity(ToBt(rb.velocity_));
   b.rigid->setAngularVelocity(ToBt(rb.angularVelocity_));
+  b.slot = bodies_.size();
   bodies_.push_back(std::move(state));
   rb.state_ = &b;
   b.inWorld = false;
   RebuildBody(b);
 
-  // Colliders below this body that now belong to it.
+  // Colliders below this body that now belong to it, in creation order.
   std::vector<const Object*> chain;
   reassign_.clear();
-  for (auto& c : colliders_)
-    if (c->collider->object().IsChildOf(rb.object()) && OwnerOf(*c, chain) != c->owner) reassign_.push_back(c.get());
+  walk_.clear();
+  walk_.push_back(&rb.object());
+  for (std::size_t i = 0; i < walk_.size(); ++i) {
+    const Object* o = walk_[i];
+    for (const auto& component : o->components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->state_)
+        if (OwnerOf(*collider->state_, chain) != collider->state_->owner) reassign_.push_back(collider->state_);
+    walk_.insert(walk_.end(), o->children().begin(), o->children().end());
+  }
+  std::sort(reassign_.begin(), reassign_.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->collider->serial_ < y->collider->serial_; });
   for (ColliderState* c : reassign_) {
     DropPairsOf(*c->collider);
     Reassign(*c);
@@ -395,26 +469,35 @@ void WorldCore::AddBody(RigidBody& rb) {
 void WorldCore::RemoveBody(RigidBody& rb) {
   BodyState* b = rb.state_;
   if (!b) return;
-  for (auto& j : joints_)
-    if (j->a == b || j->b == b) UnbuildJoint(*j);
+  std::vector<JointState*> joints = b->joints;
+  std::sort(joints.begin(), joints.end(), [](const JointState* x, const JointState* y) { return x->order < y->order; });
+  for (JointState* j : joints) UnbuildJoint(*j);
   rb.velocity_ = FromBt(b->rigid->getLinearVelocity());
   rb.angularVelocity_ = FromBt(b->rigid->getAngularVelocity());
   if (b->inWorld) world_.removeRigidBody(b->rigid.get());
   if (b->renderPoseSet) rb.object().ClearRenderPose();
   rb.state_ = nullptr;
 
-  std::vector<ColliderState*> orphans;
-  for (auto& c : colliders_)
-    if (c->owner == b) {
-      if (c->object) {
-        world_.removeCollisionObject(c->object.get());
-        c->object.reset();
-      }
-      c->owner = nullptr;
-      c->childIndex = -1;
-      orphans.push_back(c.get());
+  std::vector<ColliderState*> orphans = b->children;
+  orphans.insert(orphans.end(), b->attached.begin(), b->attached.end());
+  std::sort(orphans.begin(), orphans.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->collider->serial_ < y->collider->serial_; });
+  for (ColliderState* c : orphans) {
+    if (c->object) {
+      world_.removeCollisionObject(c->object.get());
+      c->object.reset();
+      Unwatch(*c);
     }
-  std::erase_if(bodies_, [b](const auto& owned) { return owned.get() == b; });
+    c->owner = nullptr;
+    c->childIndex = -1;
+  }
+  bodies_[b->slot].reset();
+  // Packed once half the list is gaps, keeping the order.
+  if (++deadBodies_ > 16 && 2 * deadBodies_ > static_cast<int>(bodies_.size())) {
+    std::erase_if(bodies_, [](const auto& owned) { return !owned; });
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
+    deadBodies_ = 0;
+  }
   for (ColliderState* c : orphans) {
     DropPairsOf(*c->collider);
     c->owner = OwnerOf(*c, c->chain);
@@ -567,10 +650,13 @@ void WorldCore::ApplyCenterOfMass(BodyState& b, Vec3 com) {
 void WorldCore::AddJoint(Joint& joint) {
   assert(!joint.state_);
   auto state = std::make_unique<JointState>();
-  state->joint = &joint;
-  joint.state_ = state.get();
-  joints_.push_back(std::move(state));
-  BuildJoint(*joint.state_);
+  JointState& j = *state;
+  j.joint = &joint;
+  j.order = nextJointOrder_++;
+  joint.state_ = &j;
+  joints_.emplace(j.order, std::move(state));
+  idleJoints_.emplace(j.order, &j);
+  BuildJoint(j);
 }
 
 void WorldCore::RemoveJoint(Joint& joint) {
@@ -578,7 +664,8 @@ void WorldCore::RemoveJoint(Joint& joint) {
   if (!j) return;
   UnbuildJoint(*j);
   joint.state_ = nullptr;
-  std::erase_if(joints_, [j](const auto& owned) { return owned.get() == j; });
+  idleJoints_.erase(j->order);
+  joints_.erase(j->order);
 }
 
 void WorldCore::RebuildJoint(Joint& joint) {
@@ -589,8 +676,11 @@ void WorldCore::RebuildJoint(Joint& joint) {
 }
 
 void WorldCore::TryBuildJoints() {
-  for (auto& j : joints_)
-    if (!j->constraint) BuildJoint(*j);
+  if (idleJoints_.empty()) return;
+  std::vector<JointState*> idle;
+  idle.reserve(idleJoints_.size());
+  for (auto& [order, j] : idleJoints_) idle.push_back(j);
+  for (JointState* j : idle) BuildJoint(*j);
 }
 
 void WorldCore::BuildJoint(JointState& j) {
@@ -631,6 +721,7 @@ void WorldCore::BuildJoint(JointState& j) {
   a->rigid->activate(true);
   if (b) b->rigid->activate(true);
   joint.built_ = true;
+  idleJoints_.erase(j.order);
 }
 
 void WorldCore::UnbuildJoint(JointState& j) {
@@ -642,6 +733,7 @@ void WorldCore::UnbuildJoint(JointState& j) {
   if (j.b) std::erase(j.b->joints, &j);
   j.a = j.b = nullptr;
   j.joint->built_ = false;
+  idleJoints_.emplace(j.order, &j);
 }
 
 void WorldCore::RefreshJointFrames(BodyState& b) {
@@ -669,6 +761,7 @@ void WorldCore::RefreshJointFrames(BodyState& b) {
 void WorldCore::SyncFromObjects(float dt) {
   reassign_.clear();
   for (auto& owned : bodies_) {
+    if (!owned) continue;
     BodyState& b = *owned;
     btRigidBody& rigid = *b.rigid;
     const Pose pose = WorldPose(b.body->object());
@@ -708,8 +801,14 @@ void WorldCore::SyncFromObjects(float dt) {
     }
   }
   (void)dt;
-  for (auto& owned : colliders_) {
-    ColliderState& c = *owned;
+  // Colliders with their own object: only those told of a move, in creation order.
+  std::sort(moved_.begin(), moved_.end());
+  moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+  for (std::uint64_t serial : moved_) {
+    auto it = colliders_.find(serial);
+    if (it == colliders_.end()) continue;
+    ColliderState& c = *it->second;
+    c.moved = false;
     if (!c.object) continue;
     if (c.collider->object().layer != c.layer) {
       c.layer = c.collider->object().layer;
@@ -726,6 +825,7 @@ void WorldCore::SyncFromObjects(float dt) {
       world_.updateSingleAabb(c.object.get());
     }
   }
+  moved_.clear();
   // Copied: reassigning may rebuild bodies, which does not touch this list, but keep it simple.
   const std::vector<ColliderState*> moving = reassign_;
   reassign_.clear();
@@ -747,7 +847,7 @@ void WorldCore::PurgeExcludedContacts() {
   }
   // Pairs switched back on must be looked at again even where bodies sleep.
   for (auto& b : bodies_)
-    if (!b->kinematic) b->rigid->activate(true);
+    if (b && !b->kinematic) b->rigid->activate(true);
   filtersChanged_ = false;
 }
 
@@ -757,6 +857,7 @@ void WorldCore::Step(float dt) {
   if (filtersChanged_) PurgeExcludedContacts();
 
   for (auto& owned : bodies_) {
+    if (!owned) continue;
     BodyState& b = *owned;
     if (b.kinematic) continue;
     btRigidBody& rigid = *b.rigid;
@@ -772,6 +873,7 @@ void WorldCore::Step(float dt) {
   world_.stepSimulation(dt, 1, dt);
 
   for (auto& owned : bodies_) {
+    if (!owned) continue;
     BodyState& b = *owned;
     if (b.kinematic) continue;
     btRigidBody& rigid = *b.rigid;
@@ -787,6 +889,7 @@ void WorldCore::Step(float dt) {
 void WorldCore::WriteBack() {
   writeOrder_.clear();
   for (auto& owned : bodies_) {
+    if (!owned) continue;
     BodyState& b = *owned;
     if (b.kinematic) continue;
     b.depth = 0;
@@ -855,6 +958,14 @@ void WorldCore::Deliver() {
     return before && !c->owner->kinematic ? c->owner->preStepVelocity : FromBt(c->owner->rigid->getLinearVelocity());
   };
 
+  if (!droppedPairs_.empty()) {
+    std::sort(droppedPairs_.begin(), droppedPairs_.end());
+    auto dropped = [this](std::uint64_t serial) {
+      return std::binary_search(droppedPairs_.begin(), droppedPairs_.end(), serial);
+    };
+    std::erase_if(active_, [&](const ActivePair& p) { return dropped(p.key.lo) || dropped(p.key.hi); });
+    droppedPairs_.clear();
+  }
   std::vector<Report> exits, enters;
   std::vector<ActivePair>& next = nextActive_;
   next.clear();
@@ -943,6 +1054,7 @@ void WorldCore::Deliver() {
 
 void WorldCore::Render(float alpha) {
   for (auto& owned : bodies_) {
+    if (!owned) continue;
     BodyState& b = *owned;
     Object& object = b.body->object();
     const bool smooth = !b.kinematic && b.body->interpolate_ && b.previous != b.current && WorldPose(object) == b.current;

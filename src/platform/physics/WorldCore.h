@@ -4,8 +4,10 @@
 // contact tracking.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,7 @@ class Engine;
 
 namespace stuntline::physics_detail {
 
-class WorldCore {
+class WorldCore : public Object::TransformWatcher {
  public:
   explicit WorldCore(Engine& engine);
   ~WorldCore();
@@ -62,7 +64,7 @@ class WorldCore {
   bool ShouldCollide(const ColliderState& a, const ColliderState& b) const;
 
   std::vector<PhysicsWorld::DebugLine> DebugLines();
-  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int bodyCount() const { return static_cast<int>(bodies_.size()) - deadBodies_; }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
 
  private:
@@ -85,7 +87,13 @@ class WorldCore {
     Vec3 impulse{0.0f};  // on lo
   };
 
+  /// An object holding (or above) colliders with their own object moved or was re-parented.
+  void TransformChanged(Object& object) override;
+
   BodyState* OwnerOf(ColliderState& c, std::vector<const Object*>& chain) const;
+  void Watch(ColliderState& c);
+  void Unwatch(ColliderState& c);
+  bool WatchIntact(const ColliderState& c) const;
   bool ChainIntact(const ColliderState& c) const;
   void Attach(ColliderState& c);
   void Detach(ColliderState& c);
@@ -107,11 +115,25 @@ class WorldCore {
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  DynamicsWorld world_;
 
+  // Bodies in the order they came; a removed one leaves a gap until the list is packed.
   std::vector<std::unique_ptr<BodyState>> bodies_;
-  std::vector<std::unique_ptr<ColliderState>> colliders_;
-  std::vector<std::unique_ptr<JointState>> joints_;
+  int deadBodies_ = 0;
+  std::map<std::uint64_t, std::unique_ptr<ColliderState>> colliders_;  // by serial
+  std::map<std::uint64_t, std::unique_ptr<JointState>> joints_;        // by order
+  std::map<std::uint64_t, JointState*> idleJoints_;                   // not built yet, by order
+  std::uint64_t nextJointOrder_ = 1;
+
+  // What each watched object stands for: colliders at or below it, and those on it.
+  struct Watched {
+    int below = 0;
+    std::vector<ColliderState*> own;
+  };
+  std::unordered_map<const Object*, Watched> watched_;
+  std::vector<std::uint64_t> moved_;         // serials of colliders told of a move
+  std::vector<std::uint64_t> droppedPairs_;  // serials whose contact pairs go before the next report
+  std::vector<Object*> walk_;
 
   std::array<std::uint32_t, 32> layerMasks_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;  // sorted (lo, hi) serials

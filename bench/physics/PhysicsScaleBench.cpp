@@ -1,0 +1,132 @@
+// How the physics book-keeping grows with the scene: N static colliders or N
+// dynamic bodies, each a root object as a course's pieces are, timed while
+// they load, over one step and while they are torn down; and one object that
+// carries many colliders. The per-object figure should stay flat as N grows.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace stuntline {
+namespace {
+
+enum Kind { kStatic = 0, kDynamic = 1 };
+
+struct World {
+  World() : engine(std::make_unique<Engine>(ProjectSettings::Load(STUNTLINE_ASSET_DIR).value())) {
+    world = &engine->AddService<PhysicsWorld>();
+  }
+  std::unique_ptr<Engine> engine;
+  PhysicsWorld* world = nullptr;
+};
+
+// Built the way a scene load builds: each object dormant with its components, then announced.
+void Populate(World& w, Kind kind, int n) {
+  constexpr int kRow = 200;
+  for (int i = 0; i < n; ++i) {
+    Object& o = w.engine->CreateDormant("Piece", nullptr);
+    // 2 m apart on a grid, so nothing touches and the broadphase has no pairs to find.
+    o.SetPosition({2.0f * static_cast<float>(i % kRow), 2.0f * static_cast<float>(i / kRow), 0.0f});
+    o.AddComponent<BoxCollider>();
+    if (kind == kDynamic) o.AddComponent<RigidBody>();
+    w.engine->Announce(o);
+  }
+}
+
+void SetCounters(benchmark::State& state, int n) {
+  state.counters["objects"] = n;
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Load(benchmark::State& state) {
+  SetLogVerbose(false);
+  const auto kind = static_cast<Kind>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>();
+    state.ResumeTiming();
+    Populate(*w, kind, n);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  SetCounters(state, n);
+}
+
+void BM_Step(benchmark::State& state) {
+  SetLogVerbose(false);
+  const auto kind = static_cast<Kind>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  World w;
+  Populate(w, kind, n);
+  // One ball falling through the pieces' row, so the step has something to move.
+  Object& ball = w.engine->CreateObject("Ball");
+  ball.SetPosition({1.0f, 50.0f, 0.0f});
+  ball.AddComponent<SphereCollider>();
+  ball.AddComponent<RigidBody>();
+  // The broadphase files pieces that stay put among its fixed ones over the first steps.
+  for (int i = 0; i < 4; ++i) w.engine->Frame(0.02);
+  for (auto _ : state) w.engine->Frame(0.02);
+  SetCounters(state, n);
+}
+
+void BM_Teardown(benchmark::State& state) {
+  SetLogVerbose(false);
+  const auto kind = static_cast<Kind>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>();
+    Populate(*w, kind, n);
+    w->engine->Frame(0.02);
+    state.ResumeTiming();
+    w.reset();
+  }
+  SetCounters(state, n);
+}
+
+// kind 0/1, then N: 10k and 100k statics, 10k and 50k dynamic bodies.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({kStatic, 10000})->Args({kStatic, 100000})->Args({kDynamic, 10000})->Args({kDynamic, 50000});
+  b->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_Load)->Apply(Sizes);
+BENCHMARK(BM_Teardown)->Apply(Sizes);
+BENCHMARK(BM_Step)->Args({kStatic, 10000})->Args({kStatic, 100000})->Args({kDynamic, 10000})->Args({kDynamic, 50000})
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// One body carrying k box colliders, its rigid body added before (0) or after (1) them.
+void BM_CollidersOnOneBody(benchmark::State& state) {
+  SetLogVerbose(false);
+  const int k = static_cast<int>(state.range(0));
+  const bool bodyLast = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>();
+    state.ResumeTiming();
+    Object& o = w->engine->CreateDormant("Crate", nullptr);
+    if (!bodyLast) o.AddComponent<RigidBody>();
+    for (int i = 0; i < k; ++i) o.AddComponent<BoxCollider>()->SetCenter({0.01f * static_cast<float>(i), 0.0f, 0.0f});
+    if (bodyLast) o.AddComponent<RigidBody>();
+    w->engine->Announce(o);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["colliders"] = k;
+  state.counters["per_collider"] =
+      benchmark::Counter(static_cast<double>(k), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CollidersOnOneBody)->Args({1000, 0})->Args({2000, 0})->Args({1000, 1})->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace stuntline
