@@ -227,13 +227,16 @@ int Runner::Run() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long long frames = 0;
+  // The run's own clock, which goes on while the game is paused: the timeline,
+  // --frames and --seconds count in it, the game's clocks stand still.
+  double runTime = 0;
   bool ok = true;
   Time& time = engine_->time();
   while (!engine_->quitRequested() && !StopRequest::Raised()) {
     if (options_.frames && frames >= *options_.frames) break;
-    if (options_.seconds && time.unscaledTime() >= *options_.seconds - 1e-9) break;
+    if (options_.seconds && runTime >= *options_.seconds - 1e-9) break;
     if (timeline)
-      for (const ScriptAction& a : timeline->TakeDue(time.unscaledTime())) Dispatch(a);
+      for (const ScriptAction& a : timeline->TakeDue(runTime)) Dispatch(a);
     if (engine_->quitRequested()) break;
     double dt = options_.frameDt;
     if (!options_.headless) {
@@ -243,11 +246,12 @@ int Runner::Run() {
       dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
       last = now;
     }
-    engine_->Frame(dt);
     ++frames;
+    runTime += dt;
+    if (!engine_->Frame(dt)) continue;
     for (const Screenshot& shot : options_.screenshots)
       if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
-    if (trace.is_open() && frames % options_.traceEvery == 0) {
+    if (trace.is_open() && time.frameCount() % options_.traceEvery == 0) {
       nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState()}};
       trace << DumpText(line) << '\n';
     }

@@ -81,7 +81,7 @@ TEST_F(RunnerTest, TimelineActionsRunAndAMalformedLineStopsTheRunFirst) {
   const auto report = dir / "report.json";
   const auto good = Write("good.txt", "# a comment\n0.0 pause\n0.1 resume  # trailing comment\n0.2 quit\n");
   ASSERT_EQ(Run({"--input", good.string(), "--frame-dt", "0.05", "--report", report.string()}).exitCode, 0);
-  EXPECT_EQ(Read(report)["frames"], 4);  // quit at 0.2 s, before the fifth frame
+  EXPECT_EQ(Read(report)["frames"], 2);  // quit at 0.2 s, before the fifth frame; two of the four paused
 
   const struct {
     const char* text;

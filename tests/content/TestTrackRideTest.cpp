@@ -176,4 +176,25 @@ TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
   EXPECT_LT(std::abs(Pitch(r.Bike())), 15.0);
 }
 
+TEST_F(TestTrackRide, APauseMidFlightLeavesTheRideAsIfItHadNotHappened) {
+  // The back flip ride, paused for two seconds in the air: every clock, the
+  // bike, the timer and the lifetime counters carry on from where they stood.
+  const Ride plain = RideOk("0.0 key Up down\n8.3 key Left down\n9.9 key Left up\n", 780);
+  const Ride paused =
+      game.Ride("TestTrack", "0.0 key Up down\n8.3 key Left down\n9.0 pause\n11.0 resume\n11.9 key Left up\n", 900);
+  ASSERT_EQ(paused.exitCode, 0) << paused.output;
+  ASSERT_TRUE(plain.report.contains("bike"));
+  ASSERT_TRUE(paused.report.contains("bike"));
+  ASSERT_EQ(plain.report["prefs"]["TotalBackFlip"]["value"], 1) << "the flip the pause falls in";
+  EXPECT_EQ(paused.report["frames"], 780) << "the paused frames are not the game's";
+  EXPECT_EQ(paused.report["time"], plain.report["time"]);
+  EXPECT_EQ(paused.report["globals"], plain.report["globals"]) << "the timer";
+  EXPECT_EQ(paused.report["prefs"], plain.report["prefs"]) << "the counters";
+  EXPECT_EQ(paused.Bike(), plain.Bike());
+  EXPECT_EQ(paused.report["camera"], plain.report["camera"]);
+  ASSERT_EQ(paused.trace.size(), plain.trace.size());
+  for (std::size_t i = 0; i < plain.trace.size(); ++i) ASSERT_EQ(paused.trace[i], plain.trace[i]) << "frame " << i;
+  EXPECT_EQ(paused.dump, plain.dump);
+}
+
 }  // namespace

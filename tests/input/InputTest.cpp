@@ -370,6 +370,55 @@ TEST(InputEngineTest, PolledQuitEndsTheGameAndListenersSeeEvents) {
   EXPECT_EQ(seen, 1);
 }
 
+SDL_Event AppEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+SDL_Event WindowEvent(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = 1;
+  return e;
+}
+
+TEST(InputEngineTest, LosingFocusMinimisingOrTheBackgroundPauseUntilAllAreBack) {
+  // Each event lands in its own frame; paused frames must still see the way back.
+  const struct {
+    const char* name;
+    bool headless;
+    std::vector<std::pair<SDL_Event, bool>> steps;  // event, paused after it
+  } cases[] = {
+      {"focus", false, {{WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true}, {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false}}},
+      {"minimised, then unfocused",
+       false,
+       {{WindowEvent(SDL_WINDOWEVENT_MINIMIZED), true},
+        {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
+        {WindowEvent(SDL_WINDOWEVENT_RESTORED), true},
+        {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false}}},
+      {"background",
+       false,
+       {{AppEvent(SDL_APP_WILLENTERBACKGROUND), true}, {AppEvent(SDL_APP_DIDENTERFOREGROUND), false}}},
+      {"a headless run's hidden window", true, {{WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine(ProjectSettings::Defaults({}));
+    Input& input = engine.AddService<Input>(InputConfig{.headless = c.headless, .openDevices = false});
+    ASSERT_TRUE(engine.Frame(kFrame));
+    for (const auto& [event, paused] : c.steps) {
+      input.backend().HandleEvent(event);
+      engine.Frame(kFrame);
+      EXPECT_EQ(engine.appPaused(), paused) << static_cast<int>(event.window.event);
+      const double before = engine.time().unscaledTime();
+      EXPECT_EQ(engine.Frame(kFrame), !paused) << "a frame runs only while not paused";
+      EXPECT_EQ(engine.time().unscaledTime() == before, paused) << "no clock runs while paused";
+    }
+  }
+}
+
 TEST(InputDevicesTest, StartsWithoutAnyDevice) {
   Input input{InputConfig{.headless = true}};
   for (int i = 0; i < 3; ++i) input.BeginFrame(kFrame);

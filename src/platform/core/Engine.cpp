@@ -641,7 +641,14 @@ void Engine::RunFixedSteps() {
   if (time_.fixedAccumulator >= step) time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, step);
 }
 
-void Engine::Frame(double unscaledDt) {
+bool Engine::Frame(double unscaledDt) {
+  // 0. Paused (in the background, out of focus, or by a timeline): the ride, the
+  //    clocks and the routines stand still, so coming back resumes where it was.
+  if (appPaused_) {
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->PausedFrame();
+    return false;
+  }
+
   // 1. Clocks: real time, then game time scaled by the global time scale.
   unscaledDt = std::max(0.0, unscaledDt);
   time_.unscaledFrameDelta = static_cast<float>(unscaledDt);
@@ -691,9 +698,11 @@ void Engine::Frame(double unscaledDt) {
   ++time_.frames;
   // 12. Services finish the frame (the store hands its writes to its writer).
   for (auto& s : services_) s->EndFrame();
+  return true;
 }
 
 void Engine::SetAppPaused(bool paused) {
+  if (paused == appPaused_) return;
   appPaused_ = paused;
   for (auto& s : services_) s->AppPaused(paused);
   for (std::size_t i = 0; i < behaviours_.size(); ++i)

@@ -144,9 +144,11 @@ class Engine {
   int routineCount() const;
 
   // The main loop.
-  /// Run one frame of the given real length (see the order in Engine.cpp).
-  void Frame(double unscaledDt);
-  /// Tell services and behaviours that the app was paused or resumed.
+  /// Run one frame of the given real length (see the order in Engine.cpp); while
+  /// the app is paused no clock runs and nothing moves: false, and the services
+  /// only follow their devices.
+  bool Frame(double unscaledDt);
+  /// Pause or resume the app, telling services and behaviours when it changes.
   void SetAppPaused(bool paused);
   bool appPaused() const { return appPaused_; }
   /// Ask the main loop to end after this frame.

@@ -27,6 +27,9 @@ class EngineService {
   virtual void SceneLoaded(Scene&) {}
   /// The app was paused (true) or resumed (false).
   virtual void AppPaused(bool) {}
+  /// In place of a frame while the app is paused: keep up with the device (so
+  /// that the way back is seen) and nothing else.
+  virtual void PausedFrame() {}
   /// The engine is shutting down; flush whatever must reach the disk.
   virtual void Shutdown() {}
 };

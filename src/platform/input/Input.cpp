@@ -102,6 +102,13 @@ void Input::BeginFrame(double unscaledDt) {
   UpdateTilt(static_cast<float>(unscaledDt));
 }
 
+void Input::PausedFrame() {
+  // What happens while paused is not a frame's input: it is dropped at the next
+  // pump, and only keys still held count after the way back.
+  NewFrame();
+  backend_->Pump();
+}
+
 void Input::QueueKey(KeyCode key, bool down) { backend_->QueueKey(key, down); }
 
 void Input::QueueControllerButton(std::int32_t controller, ControllerButton button, bool down) {

@@ -128,6 +128,8 @@ class Input : public EngineService, public ScriptActionTarget {
   void Attach(Engine& engine) override;
   /// Roll the frame over, apply queued and polled events, update the tilt.
   void BeginFrame(double unscaledDt) override;
+  /// While paused: read the device's events only, so that coming back is seen.
+  void PausedFrame() override;
   void Shutdown() override;
   /// Play `key NAME down|up`, `tilt X [Y [Z]]` and `back`; false for anything else.
   bool TakeScriptAction(const ScriptAction& action) override;

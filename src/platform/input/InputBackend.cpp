@@ -32,6 +32,10 @@ static_assert(static_cast<SDL_Keycode>(KeyCode::Unknown) == SDLK_UNKNOWN);
 
 KeyCode ToKey(SDL_Keycode key) { return static_cast<KeyCode>(key); }
 
+constexpr std::uint8_t kBackground = 1;
+constexpr std::uint8_t kMinimised = 2;
+constexpr std::uint8_t kUnfocused = 4;
+
 }  // namespace
 
 KeyCode Input::Backend::KeyFromName(std::string_view name) {
@@ -133,15 +137,13 @@ void Input::Backend::Apply(const SDL_Event& e) {
       if (engine) engine->Quit();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      if (engine) engine->SetAppPaused(true);
+      SetAway(kBackground, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (engine) engine->SetAppPaused(false);
+      SetAway(kBackground, false);
       break;
     case SDL_WINDOWEVENT:
-      windowId_ = e.window.windowID;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !input_.config_.headless)
-        input_.windowSize_ = Vec2(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+      WindowChanged(e.window);
       break;
 
     case SDL_KEYDOWN:
@@ -203,6 +205,38 @@ void Input::Backend::Apply(const SDL_Event& e) {
   }
   for (std::size_t i = 0; i < listeners_.size(); ++i)
     if (listeners_[i].call) listeners_[i].call(e);
+}
+
+void Input::Backend::WindowChanged(const SDL_WindowEvent& e) {
+  windowId_ = e.windowID;
+  // A headless run's off-screen window never has the focus; it plays on.
+  if (input_.config_.headless) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      input_.windowSize_ = Vec2(static_cast<float>(e.data1), static_cast<float>(e.data2));
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetAway(kMinimised, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetAway(kMinimised, false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetAway(kUnfocused, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetAway(kUnfocused, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void Input::Backend::SetAway(std::uint8_t reason, bool away) {
+  const bool was = away_ != 0;
+  away_ = static_cast<std::uint8_t>(away ? (away_ | reason) : (away_ & ~reason));
+  if (Engine* engine = input_.engine_; engine && was != (away_ != 0)) engine->SetAppPaused(away_ != 0);
 }
 
 Vec2 Input::Backend::FingerPosition(const SDL_TouchFingerEvent& e) {

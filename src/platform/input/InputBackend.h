@@ -60,6 +60,8 @@ class Input::Backend {
   void ControllerRemoved(SDL_JoystickID id);
   void OpenAccelerometer();
   void UpdateWindowSize();
+  void WindowChanged(const SDL_WindowEvent& e);
+  void SetAway(std::uint8_t reason, bool away);
 
   Input& input_;
   std::uint32_t subsystems_ = 0;  // SDL subsystems started here
@@ -68,6 +70,9 @@ class Input::Backend {
   std::vector<Device> devices_;
   SDL_Sensor* accelerometer_ = nullptr;
   std::uint32_t windowId_ = 0;
+  // Why the app is away (in the background, minimised, out of focus); it is
+  // paused while any of them holds.
+  std::uint8_t away_ = 0;
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
 };
