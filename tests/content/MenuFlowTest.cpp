@@ -43,21 +43,24 @@ class MenuFlow : public ::testing::Test {
 };
 
 TEST_F(MenuFlow, TheHomeMenuComesFifteenSecondsAfterStartWhateverThePlayerDoes) {
+  // An app pause stops the game's clock, so its length is added to the waits.
   const struct {
     const char* what;
     const char* timeline;
+    double paused;
   } players[] = {
-      {"waits", ""},
+      {"waits", "", 0},
       {"taps and presses keys", "1 click Canvas/Title\n1.5 back\n2 key Return down\n2.1 key Return up\n"
                                 "6 click Canvas/Tip\n6.5 back\n7 key Space down\n7.2 key Space up\n9 tilt 0.4 0\n"
-                                "12 back\n"},
-      {"pauses the app a moment", "3 pause\n3.5 resume\n"},
+                                "12 back\n", 0},
+      {"pauses the app a moment", "3 pause\n3.5 resume\n", 0.5},
   };
   for (const auto& p : players) {
     SCOPED_TRACE(p.what);
-    EXPECT_EQ(Run({"--seconds", "4.9"}, p.timeline).report["scene"], "Temp");
-    EXPECT_EQ(Run({"--seconds", "14.9"}, p.timeline).report["scene"], "Load_Home_Scene");
-    EXPECT_EQ(Run({"--seconds", "15.2"}, p.timeline).report["scene"], "Home");
+    const auto at = [&](double s) { return std::to_string(s + p.paused); };
+    EXPECT_EQ(Run({"--seconds", at(4.9)}, p.timeline).report["scene"], "Temp");
+    EXPECT_EQ(Run({"--seconds", at(14.9)}, p.timeline).report["scene"], "Load_Home_Scene");
+    EXPECT_EQ(Run({"--seconds", at(15.2)}, p.timeline).report["scene"], "Home");
   }
 }
 
