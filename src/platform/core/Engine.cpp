@@ -87,17 +87,54 @@ Object& Engine::CreateDormant(std::string name, Object* parent) {
   return o;
 }
 
+const std::string& Engine::LabelOf(const LabelIndex& index, const Object& o) { return index.ofTags ? o.tag_ : o.name_; }
+
 void Engine::Index(LabelIndex& index, const std::string& label, Object& o) {
-  auto it = index.find(label);
-  if (it == index.end()) it = index.emplace(label, std::map<std::uint64_t, Object*>()).first;
-  it->second.emplace(o.serial_, &o);
+  if (!index.built) return;
+  auto it = index.buckets.find(label);
+  if (it == index.buckets.end()) it = index.buckets.emplace(label, std::vector<Object*>()).first;
+  auto& bucket = it->second;
+  // A new object goes last; a renamed one takes its place by creation.
+  auto at = bucket.empty() || bucket.back()->serial_ < o.serial_
+                ? bucket.end()
+                : std::lower_bound(bucket.begin(), bucket.end(), o.serial_,
+                                   [](const Object* a, std::uint64_t serial) { return a->serial_ < serial; });
+  bucket.insert(at, &o);
 }
 
 void Engine::Unindex(LabelIndex& index, const std::string& label, const Object& o) {
-  auto it = index.find(label);
-  if (it == index.end()) return;
-  it->second.erase(o.serial_);
-  if (it->second.empty()) index.erase(it);
+  if (!index.built) return;
+  auto it = index.buckets.find(label);
+  if (it == index.buckets.end()) return;
+  std::erase(it->second, &o);
+  if (it->second.empty()) index.buckets.erase(it);
+}
+
+const std::vector<Object*>* Engine::Labelled(LabelIndex& index, std::string_view label) const {
+  if (!index.built) {
+    index.built = true;
+    index.buckets.reserve(ordered_.size());
+    for (Object* o : ordered_) index.buckets[LabelOf(index, *o)].push_back(o);  // creation order
+  }
+  auto it = index.buckets.find(label);
+  return it == index.buckets.end() ? nullptr : &it->second;
+}
+
+void Engine::ForgetLabels(LabelIndex& index, const std::vector<Object*>& doomed) {
+  if (!index.built) return;
+  if (doomed.size() * 4 >= ordered_.size()) {
+    index.buckets.clear();
+    index.built = false;
+    return;
+  }
+  // Each touched bucket is filtered once, however many of its objects go.
+  std::vector<std::vector<Object*>*> touched;
+  for (const Object* o : doomed)
+    if (auto it = index.buckets.find(LabelOf(index, *o)); it != index.buckets.end()) touched.push_back(&it->second);
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (auto* bucket : touched) std::erase_if(*bucket, [](const Object* o) { return !o->life_.Alive(); });
+  std::erase_if(index.buckets, [](const auto& entry) { return entry.second.empty(); });
 }
 
 void Engine::Relabelled(Object& o, const std::string* oldName, const std::string* oldTag) {
@@ -328,9 +365,11 @@ Object* Engine::Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotatio
 
 void Engine::Destroy(Object& object) {
   if (object.destroyPending_) return;
-  std::vector<Object*> tree;
-  CollectTree(object, tree);
-  for (Object* o : tree) o->destroyPending_ = true;
+  auto mark = [](auto& self, Object& o) -> void {
+    o.destroyPending_ = true;
+    for (Object* c : o.children_) self(self, *c);
+  };
+  mark(mark, object);
   destroyQueue_.push_back(&object);
 }
 
@@ -345,30 +384,30 @@ void Engine::DontDestroyOnLoad(Object& object) {
 }
 
 Object* Engine::FindWithTag(std::string_view tag) const {
-  if (auto it = byTag_.find(tag); it != byTag_.end())
-    for (auto [serial, o] : it->second)
+  if (const auto* tagged = Labelled(byTag_, tag))
+    for (Object* o : *tagged)
       if (Visible(*o, false)) return o;
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  if (auto it = byTag_.find(tag); it != byTag_.end())
-    for (auto [serial, o] : it->second)
+  if (const auto* tagged = Labelled(byTag_, tag))
+    for (Object* o : *tagged)
       if (Visible(*o, false)) out.push_back(o);
   return out;
 }
 
 Object* Engine::Find(std::string_view nameOrPath) const {
   const auto slash = nameOrPath.find('/');
-  auto named = byName_.find(nameOrPath.substr(0, slash));
-  if (named == byName_.end()) return nullptr;
+  const auto* named = Labelled(byName_, nameOrPath.substr(0, slash));
+  if (!named) return nullptr;
   if (slash == std::string_view::npos) {
-    for (auto [serial, o] : named->second)
+    for (Object* o : *named)
       if (Visible(*o, false)) return o;
     return nullptr;
   }
-  for (auto [serial, o] : named->second)
+  for (Object* o : *named)
     if (!o->parent_ && Visible(*o, false))
       if (Object* hit = o->Find(nameOrPath.substr(slash + 1)); hit && hit->activeInHierarchy_) return hit;
   return nullptr;
@@ -414,9 +453,10 @@ void Engine::FlushDestroyed() {
 
     auto roots = std::exchange(destroyQueue_, {});
     std::vector<Object*> doomed;
+    std::vector<Object*> tree;  // one root's objects; reused, as a scene switch has many roots
     for (Object* root : roots) {
       if (!owned_.count(root) || !root->life_.Alive()) continue;
-      std::vector<Object*> tree;
+      tree.clear();
       CollectTree(*root, tree);
       for (Object* o : tree) {
         if (o->live_ && o->activeInHierarchy_) GoDormant(*o);
@@ -462,10 +502,8 @@ void Engine::ForgetDoomed(const std::vector<Object*>& doomed) {
   std::erase_if(ordered_, dead);
   std::erase_if(destroyQueue_, dead);
   std::erase_if(componentDestroyQueue_, dead);
-  for (Object* o : doomed) {
-    Unindex(byName_, o->name_, *o);
-    Unindex(byTag_, o->tag_, *o);
-  }
+  ForgetLabels(byName_, doomed);
+  ForgetLabels(byTag_, doomed);
   for (Object* o : doomed) owned_.erase(o);
 }
 

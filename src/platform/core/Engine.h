@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -177,11 +176,22 @@ class Engine {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  // Objects under one name or one tag, in creation order; dormant, inactive and
-  // doomed ones included, so a look-up filters as a walk over every object would.
-  using LabelIndex = std::unordered_map<std::string, std::map<std::uint64_t, Object*>, LabelHash, std::equal_to<>>;
+  // Objects under each name or each tag, in creation order; dormant, inactive
+  // and doomed ones included, so a look-up filters as a walk over every object
+  // would. Built at the first look-up and kept up to date from then on, so a
+  // scene that never looks anything up pays nothing; dropped when most of the
+  // objects go at once (a scene switch), and built again when next asked.
+  struct LabelIndex {
+    std::unordered_map<std::string, std::vector<Object*>, LabelHash, std::equal_to<>> buckets;
+    bool built = false;
+    bool ofTags = false;
+  };
+  static const std::string& LabelOf(const LabelIndex& index, const Object& o);
   static void Index(LabelIndex& index, const std::string& label, Object& o);
   static void Unindex(LabelIndex& index, const std::string& label, const Object& o);
+  /// The objects under a label, building the index first when it is not built.
+  const std::vector<Object*>* Labelled(LabelIndex& index, std::string_view label) const;
+  void ForgetLabels(LabelIndex& index, const std::vector<Object*>& doomed);
   EngineService& AddService(std::type_index type, std::unique_ptr<EngineService> service);
   static bool Visible(const Object& o, bool includeInactive) {
     return o.live_ && !o.destroyPending_ && (includeInactive || o.activeInHierarchy_);
@@ -215,8 +225,8 @@ class Engine {
 
   std::unordered_map<Object*, std::unique_ptr<Object>> owned_;
   std::vector<Object*> ordered_;           // every object, creation order
-  LabelIndex byName_;
-  LabelIndex byTag_;
+  mutable LabelIndex byName_;
+  mutable LabelIndex byTag_{{}, false, true};
   std::vector<Behaviour*> behaviours_;     // live behaviours, in the order they went live
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Object*> destroyQueue_;

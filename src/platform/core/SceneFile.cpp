@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -479,6 +480,9 @@ struct Builder {
   Engine& engine;
   std::string file;
   std::vector<Object*> sceneRoots;
+  // The scene's roots by name, in file order, made at the first reference that
+  // starts at the scene's top, so a scene of many roots and references loads in linear time.
+  mutable std::unordered_map<std::string, std::vector<Object*>> rootsByName;
   struct Pending {
     const ComponentNode* node;
     Component* component;
@@ -532,12 +536,14 @@ struct Builder {
   Object* Resolve(const std::string& path, const Pending& p, int scope) const {
     if (scope < 0) {
       const auto slash = path.find('/');
-      const std::string first = path.substr(0, slash);
-      for (Object* r : sceneRoots)
-        if (r->name() == first) {
-          if (slash == std::string::npos) return r;
-          if (Object* hit = r->Find(std::string_view(path).substr(slash + 1))) return hit;
-        }
+      if (rootsByName.empty())
+        for (Object* r : sceneRoots) rootsByName[r->name()].push_back(r);
+      auto named = rootsByName.find(path.substr(0, slash));
+      if (named == rootsByName.end()) return nullptr;
+      for (Object* r : named->second) {
+        if (slash == std::string::npos) return r;
+        if (Object* hit = r->Find(std::string_view(path).substr(slash + 1))) return hit;
+      }
       return nullptr;
     }
     if (scope >= static_cast<int>(p.scopes.size())) return nullptr;
@@ -707,7 +713,7 @@ struct Builder {
 }  // namespace
 
 bool SceneFile::Build(const SceneData& scene, Engine& engine, std::vector<Object*>& roots, std::string& error) {
-  Builder b{engine, scene.file, {}, {}};
+  Builder b{engine, scene.file, {}, {}, {}};
   try {
     for (const auto& r : scene.roots) b.sceneRoots.push_back(&b.Create(r, nullptr, {}));
     b.SetFields();
@@ -721,7 +727,7 @@ bool SceneFile::Build(const SceneData& scene, Engine& engine, std::vector<Object
 }
 
 Object* SceneFile::BuildPrefab(const PrefabData& prefab, Engine& engine, Object* parent, std::string& error) {
-  Builder b{engine, engine.settings().PrefabPath(prefab.name).string(), {}, {}};
+  Builder b{engine, engine.settings().PrefabPath(prefab.name).string(), {}, {}, {}};
   Object* root = nullptr;
   try {
     root = &b.Create(prefab.root, parent, {});
