@@ -27,6 +27,7 @@ const char* RunOptions::Usage() {
          "  --at-frame N          the next --screenshot takes frame N instead\n"
          "  --trace FILE          one JSON line of the bike's state per traced frame\n"
          "  --trace-every N       trace every Nth frame (default 1)\n"
+         "  --seed N              seed of the game's random draws (default: the same every run)\n"
          "  --verbose             more log lines\n"
          "  --help                this text\n";
 }
@@ -230,6 +231,14 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
         error = "--trace-every expects a whole number from 1, got " + Quoted(v);
         return std::nullopt;
       }
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!next(v)) return std::nullopt;
+      if (!ParseInt(v, n) || n < 0 || n > UINT32_MAX) {
+        error = "--seed expects a whole number from 0 to 4294967295, got " + Quoted(v);
+        return std::nullopt;
+      }
+      o.seed = static_cast<std::uint32_t>(n);
     } else if (a == "--at-frame") {
       long long n = 0;
       if (!next(v)) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game executable.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ struct RunOptions {
   std::vector<Screenshot> screenshots;
   std::filesystem::path traceFile;
   long long traceEvery = 1;
+  std::optional<std::uint32_t> seed;  // of the game's random draws
   bool verbose = false;
   bool help = false;
 

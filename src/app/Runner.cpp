@@ -98,6 +98,7 @@ bool Runner::StartEngine(std::string& error) {
   }
   engine_ = std::make_unique<Engine>(std::move(*settings));
   engine_->scenes().SetDeterministic(options_.headless);
+  if (options_.seed) engine_->random() = Random(*options_.seed);
   ResetGameStatics();
   RegisterGameClasses(*engine_);
 

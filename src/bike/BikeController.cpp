@@ -1,14 +1,21 @@
 #include "bike/BikeController.h"
 
 #include "bike/BikeRiderAnim.h"
+#include "bike/BodyTrigger.h"
+#include "bike/SmoothFollow.h"
 #include "bike/SoundManger.h"
 #include "level/CanvasManager.h"
+#include "level/PlayerLife.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Preferences.h"
+#include "services/ReadJson.h"
 #include "state/PrefKeys.h"
 
 namespace stuntline {
@@ -241,8 +248,82 @@ void BikeController::SetControllFlags() {
 }
 
 void BikeController::SetCrashState() {
-  // The crash sequence (rider thrown off, slow motion, game over) belongs to
-  // the course's hazards, which report crashes; this bike has none yet.
+  if (crash && !crashed) {
+    ThrowTheRiderOff();
+  } else if (crash && crashed && gameOverBool && !engine().scenes().loading()) {
+    // (A course being left, through Home or a restart, starts no game over of its own.)
+    // The frame after the crash: raise the camera once and start the game over.
+    const float dt = engine().time().deltaTime();
+    SmoothFollow::height += (3.5f - SmoothFollow::height) * Clamp(dt, 0.0f, 1.0f);
+    if (PlayerLife* lives = PlayerLife::Instance.Get()) lives->Life();
+    StartCoroutine(GameOver());
+    gameOverBool = false;
+  }
+}
+
+void BikeController::ThrowTheRiderOff() {
+  if (PhysicsWorld* physics = engine().Service<PhysicsWorld>()) {
+    const auto& settings = engine().settings();
+    const auto motorcycle = settings.LayerFromName("Motorcycle");
+    const auto ragdoll = settings.LayerFromName("Ragdoll");
+    if (motorcycle && ragdoll) physics->IgnoreLayerCollision(*motorcycle, *ragdoll, false);
+    if (motorcycle) physics->IgnoreLayerCollision(*motorcycle, *motorcycle, true);
+  }
+  StopDirt();
+  RigidBody* bodyRb = body.Get();
+  if (bodyRb)
+    if (AudioSource* engineSound = bodyRb->object().GetComponent<AudioSource>()) engineSound->volume = 1;
+  if (Object* bikeBody = object().GetChild(2)) {
+    if (Object* wrecked = bikeBody->GetChild(4)) wrecked->SetActive(true);
+    if (Object* riding = bikeBody->GetChild(3)) riding->SetActive(false);
+  }
+  Random& random = engine().random();
+  if (bodyRb) {
+    bodyRb->SetFreezeRotation(false);
+    const float a = static_cast<float>(random.Range(50, 66));
+    const float b = static_cast<float>(random.Range(52, 66));
+    const float c = static_cast<float>(random.Range(52, 66));
+    bodyRb->AddForce(Vec3(a, b, c));
+  }
+  for (RigidBody* part : {bodyRb, Body(frontFork), Body(frontWheel), Body(rearFork), Body(rearWheel)})
+    if (part) part->SetConstraints(RigidBodyConstraints::None);
+  Object* rider = head.Get();
+  if (rider)
+    if (BikeRiderAnim* pose = rider->GetComponent<BikeRiderAnim>()) pose->SetEnabled(false);
+  // Thrown forwards and up off a bike turned less than 200 degrees, backwards and down past it.
+  const bool forwards = BodyAngle() < 200;
+  if (bodyRb) bodyRb->AddForce(Vec3(forwards ? 50.0f : -50.0f, 0, 0), ForceMode::VelocityChange);
+  if (rider) {
+    Vec3 throwForce;
+    if (forwards) {
+      throwForce.x = random.Range(-500.0f, -200.0f);
+      throwForce.y = random.Range(1000.0f, 2000.0f);
+      throwForce.z = random.Range(-200.0f, -100.0f);
+    } else {
+      throwForce.x = random.Range(200.0f, 500.0f);
+      throwForce.y = random.Range(-2000.0f, -1000.0f);
+      throwForce.z = random.Range(100.0f, 200.0f);
+    }
+    if (RigidBody* riderRb = rider->GetComponent<RigidBody>()) riderRb->AddForce(throwForce);
+    rider->SetTag("DeadMan");
+    rider->SetParent(nullptr);
+  }
+  if (Object* camera = engine().Find("Main Camera"))
+    if (SmoothFollow* follow = camera->GetComponent<SmoothFollow>()) follow->target = Ref<Object>(rider);
+  if (bodyTrigger) {
+    if (BoxCollider* box = bodyTrigger->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    if (BodyTrigger* trigger = bodyTrigger->GetComponent<BodyTrigger>()) trigger->PlaySound();
+  }
+  engine().time().timeScale = 0.5f;
+  crashed = true;
+  isControllable = false;
+}
+
+Routine BikeController::GameOver() {
+  co_await WaitForSeconds(3);
+  CanvasManager* canvas = CanvasManager::Instance.Get();
+  if (ReadJson* feed = ReadJson::Instance.Get()) feed->ShowOfflineAds(canvas ? canvas->OveradImage.Get() : nullptr);
+  if (canvas && canvas->GameOverPanel) canvas->GameOverPanel->SetActive(true);
 }
 
 void BikeController::SetFlipParticles() {

@@ -93,6 +93,9 @@ class BikeController : public Behaviour {
   void FixedUpdate() override;
   void Update() override;
 
+  /// Wait three game seconds after a crash, then show the fail panel with its promotion picture.
+  Routine GameOver();
+
   /// Jump off the ground: one step's worth of an upward force on both wheels.
   void BikeJump();
   /// Engine pitch target from the rear wheel's spin while the throttle is held.
@@ -116,6 +119,7 @@ class BikeController : public Behaviour {
   void SetCollisions();
   void SetControllFlags();
   void SetCrashState();
+  void ThrowTheRiderOff();
   void SetFlipParticles();
   void SetSound();
   void StopDirt();

@@ -39,6 +39,8 @@ class Engine {
   const Registry& registry() const { return registry_; }
   const ProjectSettings& settings() const { return settings_; }
   Time& time() { return time_; }
+  /// The game's random draws: the same sequence every run unless reseeded (--seed).
+  Random& random() { return random_; }
   const Time& time() const { return time_; }
   SceneManager& scenes() { return *scenes_; }
   /// The scene that is running now.
@@ -214,6 +216,7 @@ class Engine {
   ProjectSettings settings_;
   Registry registry_;
   Time time_;
+  Random random_{20261224u};  // a fixed seed: headless runs repeat exactly
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<PrefabCache> prefabs_;
