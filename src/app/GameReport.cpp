@@ -5,6 +5,7 @@
 #include "bike/BikeClasses.h"
 #include "bike/BikeController.h"
 #include "bike/SmoothFollow.h"
+#include "level/LevelClasses.h"
 #include "menu/MenuClasses.h"
 #include "menu/MessagePanel.h"
 #include "platform/core/Engine.h"
@@ -55,11 +56,15 @@ void AddGameReport(nlohmann::json& report) {
   nlohmann::json statics = nlohmann::json::object();
   ReportStateStatics(statics);
   ReportBikeStatics(statics);
+  ReportLevelStatics(statics);
   ReportMenuStatics(statics);
   ReportServicesStatics(statics);
   // The game-wide values also stand on their own, as the suites that came first read them.
   report["globals"] = statics["GlobalVariable"];
   report["statics"] = std::move(statics);
+  nlohmann::json hooks = nlohmann::json::object();
+  ReportServicesHooks(hooks);
+  report["hooks"] = std::move(hooks);
   nlohmann::json messages = nlohmann::json::array();
   for (const MessagePanel::Shown& m : MessagePanel::shownMessages) {
     nlohmann::json line{{"message", m.message}, {"okayText", m.okayText}, {"buttons", m.buttons},

@@ -149,6 +149,7 @@ void ReportBikeStatics(nlohmann::json& statics) {
   statics["SmoothFollow"] = {{"Instent", Handle(SmoothFollow::Instent.Get())}, {"height", SmoothFollow::height}};
   statics["InputSystem"] = {{"Instent", Handle(InputSystem::Instent.Get())}};
   statics["SoundManger"] = {{"instance", Handle(SoundManger::instance.Get())}};
+  statics["BodyTrigger"] = {{"Instance", Handle(BodyTrigger::Instance.Get())}};
 }
 
 }  // namespace stuntline

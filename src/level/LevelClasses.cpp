@@ -1,5 +1,7 @@
 #include "level/LevelClasses.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Registry.h"
 #include "level/BridgeRotationPrivent.h"
 #include "level/CanvasManager.h"
@@ -105,6 +107,16 @@ void ResetLevelStatics() {
   LevelCompleteScript::Instent = {};
   TimeCounter::TimerBool = false;
   TimeCounter::i = 0;
+}
+
+void ReportLevelStatics(nlohmann::json& statics) {
+  const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
+  statics["TimeCounter"] = {{"TimerBool", TimeCounter::TimerBool}, {"i", TimeCounter::i}};
+  statics["GameManager"] = {{"insatnce", handle(GameManager::insatnce.Get())}};
+  statics["LevelNavigation"] = {{"Instent", handle(LevelNavigation::Instent.Get())}};
+  statics["CanvasManager"] = {{"Instance", handle(CanvasManager::Instance.Get())}};
+  statics["PlayerLife"] = {{"Instance", handle(PlayerLife::Instance.Get())}};
+  statics["LevelCompleteScript"] = {{"Instent", handle(LevelCompleteScript::Instent.Get())}};
 }
 
 }  // namespace stuntline

@@ -1,10 +1,14 @@
 #include "services/GoogleAds.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SingleCopy.h"
 
 namespace stuntline {
 
 Ref<GoogleAds> GoogleAds::Instance;
+std::vector<GoogleAds::HookCall> GoogleAds::hookCalls;
+
+void GoogleAds::Called(const char* hook) { hookCalls.push_back({hook, engine().time().unscaledTime()}); }
 
 void GoogleAds::Awake() {
   // Persistent from creation on, so that a scene started directly from the
@@ -17,6 +21,9 @@ void GoogleAds::Start() {
   Instance = Ref<GoogleAds>(this);
 }
 
-void GoogleAds::ShowInterstitial() { thankyouflag = false; }
+void GoogleAds::ShowInterstitial() {
+  Called("ShowInterstitial");
+  thankyouflag = false;
+}
 
 }  // namespace stuntline

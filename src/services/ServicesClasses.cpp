@@ -19,6 +19,7 @@ void RegisterServicesClasses(Registry& registry) {
 
 void ResetServicesStatics() {
   GoogleAds::Instance = {};
+  GoogleAds::hookCalls.clear();
   ReadJson::Instance = {};
 }
 
@@ -26,6 +27,15 @@ void ReportServicesStatics(nlohmann::json& statics) {
   const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
   statics["GoogleAds"] = {{"Instance", handle(GoogleAds::Instance.Get())}};
   statics["ReadJson"] = {{"Instance", handle(ReadJson::Instance.Get())}};
+}
+
+void ReportServicesHooks(nlohmann::json& hooks) {
+  for (const GoogleAds::HookCall& call : GoogleAds::hookCalls) {
+    nlohmann::json& entry = hooks[call.hook];
+    if (entry.is_null()) entry = {{"count", 0}, {"unscaledTimes", nlohmann::json::array()}};
+    entry["count"] = entry["count"].get<int>() + 1;
+    entry["unscaledTimes"].push_back(call.unscaledTime);
+  }
 }
 
 }  // namespace stuntline

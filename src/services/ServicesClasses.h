@@ -14,5 +14,7 @@ void ResetServicesStatics();
 
 /// Write the folder's static fields (the services' singletons) into the report's "statics", one object per class.
 void ReportServicesStatics(nlohmann::json& statics);
+/// Write how often each advert hook was called, with the unscaled time of each call.
+void ReportServicesHooks(nlohmann::json& hooks);
 
 }  // namespace stuntline

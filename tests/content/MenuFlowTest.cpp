@@ -106,6 +106,8 @@ TEST_F(MenuFlow, TheReportShowsTheGameClassesStaticsUnderTheirOwnNames) {
       {"BikeController", "crashed", 'b'},
       {"BikeController", "isControllable", 'b'},
       {"BikeController", "gameOverBool", 'b'},
+      {"TimeCounter", "TimerBool", 'b'},
+      {"TimeCounter", "i", 'n'},
   };
   for (const auto& f : fields) {
     ASSERT_TRUE(statics.contains(f.cls) && statics[f.cls].contains(f.field)) << f.cls << "." << f.field;

@@ -1,6 +1,7 @@
 // How a run ends: the finish's score and pay, the in-level panels' actions and
 // the back key, and the respawn at the last checkpoint.
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "LevelTestKit.h"
 #include "bike/BikeController.h"
@@ -17,6 +18,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
+#include "services/GoogleAds.h"
+#include "services/ServicesClasses.h"
 #include "state/GlobalVariable.h"
 #include "state/PrefKeys.h"
 
@@ -281,8 +284,13 @@ TEST_F(RunEnd, HomeClearsTheRunAndLoadsTheHomeMenu) {
   TimeCounter::TimerBool = true;
   GlobalVariable::LevelpikCoin = 2;
   CanvasManager& canvas = MakeCanvas();
+  Make("GoogleAds").AddComponent<GoogleAds>();
   Frames(1);
   canvas.Home();
+  canvas.Home();  // a double tap
+  nlohmann::json hooks = nlohmann::json::object();
+  ReportServicesHooks(hooks);
+  EXPECT_EQ(hooks["ShowInterstitial"]["count"], 1) << "one interstitial on the way home";
   EXPECT_EQ(prefs->GetInt(PrefKeys::kSavePoint, -1), 0);
   EXPECT_EQ(TimeCounter::i, 0);
   EXPECT_FALSE(TimeCounter::TimerBool);
