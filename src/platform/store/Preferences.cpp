@@ -1,6 +1,7 @@
 #include "platform/store/Preferences.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 #include <sqlite3.h>
 
@@ -69,30 +70,6 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   fs::path result = path;
   result += std::string(suffix);
   return result;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The
-// report and the dump print stored text as JSON, which takes nothing else.
-bool IsUtf8(std::string_view text) {
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = at + text.size();
-  while (at < end) {
-    const unsigned char lead = *at++;
-    if (lead < 0x80) continue;
-    int more = 0;
-    char32_t code = 0, lowest = 0;
-    if ((lead & 0xe0) == 0xc0) more = 1, code = lead & 0x1f, lowest = 0x80;
-    else if ((lead & 0xf0) == 0xe0) more = 2, code = lead & 0x0f, lowest = 0x800;
-    else if ((lead & 0xf8) == 0xf0) more = 3, code = lead & 0x07, lowest = 0x10000;
-    else return false;
-    if (end - at < more) return false;
-    for (int n = 0; n < more; ++n, ++at) {
-      if ((*at & 0xc0) != 0x80) return false;
-      code = (code << 6) | (*at & 0x3f);
-    }
-    if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-  }
-  return true;
 }
 
 // A file: URI for SQLite, every byte outside the unreserved set escaped, so a
@@ -397,7 +374,7 @@ class Preferences::Database {
       }
       const auto* keyBytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
       std::string key(keyBytes ? keyBytes : "", sqlite3_column_bytes(row, 0));
-      if (!IsUtf8(key)) {
+      if (!IsValidUtf8(key)) {
         ++result.skippedRows;
         continue;
       }
@@ -429,7 +406,7 @@ class Preferences::Database {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             int size = sqlite3_column_bytes(row, 2);
             if (bytes && size > 0) value.s.assign(bytes, size);
-            ok = IsUtf8(value.s);
+            ok = IsValidUtf8(value.s);
           }
           break;
         default: break;
@@ -683,9 +660,9 @@ void Preferences::MarkDirty(SlotMap::iterator slot) {
 }
 
 bool Preferences::Put(const std::string& key, PrefType type, int i, float f, const std::string& s) {
-  if (!IsUtf8(key) || (type == PrefType::String && !IsUtf8(s))) {
+  if (!IsValidUtf8(key) || (type == PrefType::String && !IsValidUtf8(s))) {
     LogError(kModule, "refused to store {} under a key{}: it is not UTF-8 text", type == PrefType::String ? "a string" : "a value",
-             IsUtf8(key) ? " '" + (key.size() > 40 ? key.substr(0, 40) + "..." : key) + "'" : "");
+             IsValidUtf8(key) ? " '" + (key.size() > 40 ? key.substr(0, 40) + "..." : key) + "'" : "");
     return false;
   }
   {
