@@ -131,9 +131,11 @@ TEST_F(TestTrackContent, BikeRootBodyForksAndWheelsFollowTheContract) {
     RigidBody* forkBody = p.fork->GetComponent<RigidBody>();
     ASSERT_NE(forkBody, nullptr);
     ASSERT_NE(p.wheel->GetComponent<RigidBody>(), nullptr);
-    auto* tyre = p.wheel->GetComponent<CylinderCollider>();
+    // Round every way: it rolls on a long ground box without creeping, and its probe is as long at
+    // any spin.
+    auto* tyre = p.wheel->GetComponent<SphereCollider>();
     ASSERT_NE(tyre, nullptr);
-    EXPECT_EQ(tyre->axis(), 2);
+    EXPECT_NEAR(tyre->radius(), p.wheel->localPosition().y, 1e-4f) << "the tyre stands on the ground";
     EXPECT_EQ(p.wheel->GetComponent<Collider>(), tyre) << "the ground probe reads the wheel's first collider";
     auto* hinge = p.wheel->GetComponent<HingeJoint>();
     ASSERT_NE(hinge, nullptr);

@@ -89,16 +89,92 @@ TEST_F(TestTrackRide, OnScreenButtonsAndTheirKeysSetTheRidersInputs) {
   }
 }
 
-TEST_F(TestTrackRide, JumpButtonHopsTheBikeAtRest) {
-  const Ride r = RideOk("1.0 key Space down\n1.1 key Space up\n", 120);
-  double rest = 0, top = -1e9;
-  for (const json& f : r.trace) {
-    const double y = f["bike"]["position"][1].get<double>();
-    if (f["t"].get<double>() < 0.95) rest = y;
-    else top = std::max(top, y);
+TEST_F(TestTrackRide, JumpButtonLiftsBothWheelsClearAtRestAndAtWalkingPace) {
+  const struct {
+    const char* what;
+    std::string timeline;
+  } cases[] = {{"at rest", "1.0 key Space down\n1.1 key Space up\n"},
+               {"at walking pace", "0.0 key Up down\n0.15 key Up up\n1.0 key Space down\n1.1 key Space up\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ride r = RideOk(c.timeline, 150);
+    double rest = 0, top = -1e9;
+    bool bothClear = false;
+    for (const json& f : r.trace) {
+      const json& b = f["bike"];
+      const double y = b["position"][1].get<double>();
+      if (f["t"].get<double>() < 0.95) {
+        rest = y;
+        continue;
+      }
+      top = std::max(top, y);
+      bothClear = bothClear || (b["inAir"].get<bool>() && b["FrontWheelinAir"].get<bool>());
+    }
+    EXPECT_GT(top - rest, 0.25) << "metres the body rose";
+    EXPECT_TRUE(bothClear) << "both probes saw the wheels off the ground";
+    EXPECT_NEAR(r.Bike()["position"][1].get<double>(), rest, 0.02) << "and lands again";
+    EXPECT_LT(std::abs(Pitch(r.Bike())), 5.0);
   }
-  EXPECT_GT(top - rest, 0.04);
-  EXPECT_NEAR(r.Bike()["position"][1].get<double>(), rest, 0.02) << "and lands again";
+}
+
+TEST_F(TestTrackRide, BrakingHardStopsTheBikeOnBothWheelsAndItRidesOnWhenReleased) {
+  // Throttle from the start, then the brake for a while, then the throttle again a second after it.
+  const struct {
+    double throttle, brake;
+  } cases[] = {{1.2, 0.8}, {0.4, 1.0}, {3.2, 2.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.throttle);
+    const double released = c.throttle + c.brake, again = released + 1.0;
+    const std::string timeline = "0.0 key Up down\n" + std::to_string(c.throttle) + " key Up up\n" +
+                                 std::to_string(c.throttle) + " key Down down\n" + std::to_string(released) +
+                                 " key Down up\n" + std::to_string(again) + " key Up down\n";
+    const Ride r = RideOk(timeline, static_cast<int>((again + 1.5) * 60));
+    double noseStand = 0, since = -1, stoppedAt = -1, xAgain = 0;
+    for (const json& f : r.trace) {
+      const json& b = f["bike"];
+      const double t = f["t"].get<double>();
+      // On the nose: the rear probe finds nothing while the front is down.
+      if (b["inAir"].get<bool>() && Pitch(b) < -5) {
+        if (since < 0) since = t;
+        noseStand = std::max(noseStand, t - since);
+      } else {
+        since = -1;
+      }
+      if (t < released && t > c.throttle && stoppedAt < 0 && std::abs(b["velocity"][0].get<double>()) < 0.5)
+        stoppedAt = t;
+      if (t <= again) xAgain = b["position"][0].get<double>();
+      if (t > released - 0.2 && t < released) {
+        EXPECT_FALSE(b["inAir"].get<bool>()) << t << " s: both wheels down at the end of the brake";
+        EXPECT_FALSE(b["FrontWheelinAir"].get<bool>()) << t;
+      }
+      EXPECT_LT(b["AirTime"].get<double>(), 0.5) << t;
+    }
+    EXPECT_LE(noseStand, 0.5) << "seconds on the front wheel";
+    EXPECT_GT(stoppedAt, 0) << "the bike stopped while the brake was held";
+    EXPECT_GT(r.X() - xAgain, 3.0) << "and rode on under throttle";
+  }
+}
+
+TEST_F(TestTrackRide, BrakingDownTheLandingSlopeKeepsTheRiderOnTheBike) {
+  // Over the kicker, then the brake from the touchdown on the landing's downhill to its foot.
+  const Ride r = RideOk("0.0 key Up down\n5.7 key Up up\n5.7 key Down down\n7.5 key Down up\n", 540);
+  double lowest = 0;
+  for (const json& f : r.trace)
+    if (f["t"].get<double>() > 5.7) lowest = std::min(lowest, Pitch(f["bike"]));
+  EXPECT_GT(lowest, -40.0) << "degrees nose down at the worst";
+  EXPECT_FALSE(r.Bike()["inAir"].get<bool>());
+  EXPECT_LT(std::abs(Pitch(r.Bike())), 10.0);
+}
+
+TEST_F(TestTrackRide, ABikeLeftAloneStaysWhereItStoppedForAMinute) {
+  const Ride r = RideOk("# no input\n", 62 * 60);
+  double settled = 0, farthest = 0;
+  for (const json& f : r.trace) {
+    const double t = f["t"].get<double>(), x = f["bike"]["position"][0].get<double>();
+    if (t < 2.0) settled = x;
+    else farthest = std::max(farthest, std::abs(x - settled));
+  }
+  EXPECT_LT(farthest, 0.05) << "metres from where it settled";
 }
 
 TEST_F(TestTrackRide, LeaningBackUnderThrottleHoldsAWheelieBeforeTheKicker) {
@@ -111,6 +187,10 @@ TEST_F(TestTrackRide, LeaningBackUnderThrottleHoldsAWheelieBeforeTheKicker) {
     const double t = f["t"].get<double>();
     highest = std::max(highest, Pitch(b));
     const bool oneWheel = b["FrontWheelinAir"].get<bool>() && !b["inAir"].get<bool>();
+    // The rear probe sees the ground or nothing, never the bike's own parts (after the first step).
+    if (t > 0.05) {
+      EXPECT_TRUE(b["onGround"].get<bool>() || b["inAir"].get<bool>()) << t;
+    }
     if (!oneWheel) start = -1;
     else if (start < 0) start = t;
     else longest = std::max(longest, t - start);

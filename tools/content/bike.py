@@ -12,18 +12,25 @@ RIDE_CONSTRAINTS = 8 | 16 | 32  # freeze position z, rotation x and y
 WHEEL_RADIUS = 0.37
 WHEEL_X = 0.76          # half the wheelbase
 BODY_Y = 0.80           # body origin above the ground
+# A light bike: a jump gives each wheel one step of a fixed upward force, which lifts both wheels
+# clear only if the whole bike weighs under about 16 kg; and a braking weight moved a fixed 2 m
+# forward stays behind the front axle only if the body is a small part of that. So the wheels and
+# forks carry most of the mass, and the body's own centre of mass sits back and low (its box),
+# so that braking puts the weight just behind the front axle, low enough that a braking jolt at a
+# standstill presses the rear down instead of tipping the bike onto its nose.
 TUNING = {
-    "bodyMass": 20.0,
-    "bodyAngularDrag": 12.0,
-    "forkMass": 2.0,
-    "frontWheelMass": 3.0,
+    "bodyMass": 3.06,
+    "bodyAngularDrag": 57.93,  # the body is light: it alone damps the bike's pitching
+    "bodyBoxCenter": [-0.23, -0.14, 0],
+    "forkMass": 0.91,
+    "frontWheelMass": 2.61,
     "rearWheelMass": 5.0,  # the input switches it between this and the lean-forward mass
-    "tyreFriction": 1.6,
+    "tyreFriction": 1.54,
 }
-# Ground lean and wheelie lift below the stock 20 and 30: with them the front comes up over about
-# a second and a half of holding lean back and settles near 20 degrees, instead of looping out in
-# half a second once the speed-squared lift takes over.
-BIKE_FIELDS = {"speed": 200, "groundedWeightFactor": 18, "inAirRotationSpeed": 15, "wheelieStrength": 15}
+# The lean and lift factors are scaled down with the bike's weight (the torques they give are
+# fixed, the weight that resists them is not); with these the front comes up over about a second
+# of holding lean back, and a back flip off the tall ramp comes round over a wide range of holds.
+BIKE_FIELDS = {"speed": 200, "groundedWeightFactor": 9.1, "inAirRotationSpeed": 7.92, "wheelieStrength": 3}
 # The rest of the ride's numbers, written out so that a course or a designer can change them in the
 # prefab; these are the controller's own defaults.
 RIDE_TUNING = {
@@ -70,7 +77,8 @@ def wheel(name, x, fork):
         {"type": "RigidBody", "mass": mass, "angularDrag": 0.05, "constraints": RIDE_CONSTRAINTS,
          # The controller caps the rear at 50 rad/s; the front must roll freely at any speed.
          "maxAngularVelocity": 50 if name == "RearWheel" else 80, "sleepThreshold": 0},
-        {"type": "CylinderCollider", "radius": R, "height": 0.14, "axis": 2, "friction": TUNING["tyreFriction"]},
+        # A sphere, not a cylinder: a cylinder's contact on a long ground box creeps the bike along at rest.
+        {"type": "SphereCollider", "radius": R, "friction": TUNING["tyreFriction"]},
         {"type": "HingeJoint", "connectedBody": fork, "anchor": [0, 0, 0], "axis": [0, 0, 1]}],
         children=looks, position=(x, R, 0), tag="Wheel", layer="Motorcycle")
 
@@ -182,8 +190,8 @@ def body():
     return obj("Body", [
         {"type": "RigidBody", "mass": TUNING["bodyMass"], "angularDrag": TUNING["bodyAngularDrag"],
          "constraints": RIDE_CONSTRAINTS, "maxAngularVelocity": 7, "sleepThreshold": 0},
-        # The frame, engine and tank as one box: it sets the body's centre of mass low between the wheels.
-        {"type": "BoxCollider", "size": [1.5, 0.34, 0.26], "center": [0.0, -0.12, 0]},
+        # The frame, engine and tank as one box; its centre is the body's centre of mass.
+        {"type": "BoxCollider", "size": [1.5, 0.34, 0.26], "center": TUNING["bodyBoxCenter"]},
         {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True, "playOnAwake": False, "volume": 0.55,
          "pitch": 1, "spatialBlend": 0}],
         # Children 3 and 4 are swapped at a crash.
