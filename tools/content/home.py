@@ -40,7 +40,7 @@ def level_panel():
                children=[course_entry(n) for n in range(1, COURSES + 1)], layer="UI")
     close = button("Close", rect((1, 1), pivot=(1, 1), pos=(-28, -22), size=(72, 72)), "\u2715",
                    on_click=[menu_call("SetFalse", "HomeCanvas/LevelPanel")], color=(0.85, 0.25, 0.2, 1), size=34,
-                   sprite="ui/Disc.png", keys=["Escape"])
+                   sprite="ui/Disc.png")
     header = label("Header", "SELECT A COURSE", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -26), size=(0, 64)), 44,
                    WHITE, 4, True)
     return image("LevelPanel", fill(), None, [0.03, 0.05, 0.1, 0.86], children=[header, grid, close], active=False)
@@ -58,7 +58,7 @@ def home_panel():
                       label("StarText", "0", rect((0, 0), (1, 1), pos=(34, 0), size=(-84, 0)), 40, WHITE, 4, True),
                   ])
     play = button("Play", rect((0, 0), pivot=(0, 0), pos=(64, 84), size=(380, 120)), "PLAY",
-                  on_click=[menu_call("SetTrue", "HomeCanvas/LevelPanel")], size=56, keys=["Return", "Space"])
+                  on_click=[menu_call("SetTrue", "HomeCanvas/LevelPanel")], size=56)
     hint = label("Hint", "Choose a course and ride it to the finish", rect((0, 0), (0, 0), pivot=(0, 0),
                                                                              pos=(66, 36), size=(700, 40)),
                  24, [1, 1, 1, 0.85], 3)
