@@ -124,14 +124,15 @@ TEST_F(MenuFlow, TheReportShowsTheGameClassesStaticsUnderTheirOwnNames) {
 
 TEST_F(MenuFlow, ACourseChosenFromTheListSetsUpItsRun) {
   const struct {
+    std::vector<int> taps;  // entries tapped in one frame
     int course;
     int targetTime;
-  } courses[] = {{1, 65}, {12, 350}};
-  for (const auto& c : courses) {
+  } choices[] = {{{1}, 1, 65}, {{12}, 12, 350}, {{3, 15}, 3, 130}};  // a double tap starts the first course only
+  for (const auto& c : choices) {
     SCOPED_TRACE(c.course);
-    const std::string entry = "HomeCanvas/LevelPanel/LevelMain/Course" + std::to_string(c.course) + "/Button";
-    const GameResult r = Run({"--scene", "Home", "--frames", "20", "--set", "SavePoint=2"},
-                             "0.2 click HomeCanvas/HomePanel/Play\n0.5 click " + entry + "\n");
+    std::string timeline = "0.2 click HomeCanvas/HomePanel/Play\n";
+    for (int tap : c.taps) timeline += "0.5 click HomeCanvas/LevelPanel/LevelMain/Course" + std::to_string(tap) + "/Button\n";
+    const GameResult r = Run({"--scene", "Home", "--frames", "20", "--set", "SavePoint=2"}, timeline);
     const json& values = r.report["statics"]["GlobalVariable"];
     EXPECT_EQ(values["SelectedLevel"], c.course);
     EXPECT_EQ(values["LevelPassTime"], c.targetTime);
