@@ -43,12 +43,13 @@ def screen(name, script, seconds, camera, subtitle):
 
 
 def loading_animation():
-    def fill(seconds):
+    # One bar over both screens: the first fills its first third in 5 s, the second the rest in 10 s.
+    def fill(seconds, start, end):
         return {"loop": False, "length": seconds, "tracks": [
             {"path": "Fill", "component": "Image", "field": "fillAmount", "keys": [
-                {"t": 0, "value": 0.0}, {"t": seconds, "value": 1.0}]}]}
+                {"t": 0, "value": start}, {"t": seconds, "value": end}]}]}
     return {"version": 1, "states": {
-        "Fill5": fill(5), "Fill10": fill(10),
+        "Fill5": fill(5, 0.0, 1 / 3), "Fill10": fill(10, 1 / 3, 1.0),
         "Blink": {"loop": True, "length": 1.6, "tracks": [
             {"path": "", "component": "Text", "field": "color", "keys": [
                 {"t": 0, "value": [1, 1, 1, 1], "ease": "easeInOut"}, {"t": 0.8, "value": [1, 1, 1, 0.35],
