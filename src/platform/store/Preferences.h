@@ -32,7 +32,8 @@ class Preferences : public EngineService {
     std::string s;
   };
 
-  /// Open or create the store at file (never null): a corrupt file is moved aside, an unusable place gives a memory-only store.
+  /// Open or create the store at file (never null): a damaged or foreign file is replaced by its readable values and kept
+  /// aside, a sound file that cannot be written gives its values in memory only, an unusable place an empty memory-only store.
   static std::unique_ptr<Preferences> Open(const std::filesystem::path& file);
   /// A store that lives in memory only.
   static std::unique_ptr<Preferences> InMemory();
