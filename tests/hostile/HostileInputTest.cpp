@@ -195,9 +195,30 @@ TEST_F(HostileInputTest, AStopAskedForDuringALongLoadEndsTheLoad) {
   EXPECT_EQ(SavedCoins(), (json{{"type", "int"}, {"value", 42}}));
 }
 
+// The files of a prefab fan-out: level k holds `width` instances of level k - 1.
+std::vector<File> FanOut(int levels, int width);
+
+TEST_F(HostileInputTest, AFanOutOfPrefabsUnderTheCapDumpsEveryObjectOnce) {
+  for (const File& f : FanOut(4, 10)) Write(f.path, f.text());
+  const Result r = Run({"--scene", "Hostile", "--frames", "1", "--dump", (dir / "dump.json").string()}, dir / "assets");
+  ASSERT_FALSE(r.signalled) << r.output;
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(dir / "dump.json");
+  const json dump = json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.is_object()) << "the dump is not JSON";
+  EXPECT_EQ(dump["scene"], "Hostile");
+  const json& objects = dump["objects"];
+  ASSERT_EQ(objects.size(), 11111u);  // 1 + 10 + 100 + 1000 + 10000
+  // Parents come before their children, each child right after its earlier siblings' trees.
+  EXPECT_EQ(objects[0]["path"], "Level");
+  EXPECT_EQ(objects[1]["path"], "Level/Level");
+  EXPECT_EQ(objects[4]["path"], "Level/Level/Level/Level/Leaf");
+  EXPECT_EQ(objects.back()["path"], "Level/Level/Level/Level/Leaf");
+  EXPECT_TRUE(dump["persistent"].is_array());
+}
+
 const std::vector<std::string> kHostileScene{"--scene", "Hostile", "--frames", "2"};
 
-// The files of a prefab fan-out: level k holds `width` instances of level k - 1.
 std::vector<File> FanOut(int levels, int width) {
   std::vector<File> files{{"assets/prefabs/F0.prefab.json", [] { return Prefab(R"({"name": "Leaf"})"); }}};
   for (int k = 1; k <= levels; ++k)

@@ -658,7 +658,7 @@ struct Builder {
           if (!bound.operation)
             Fail(p.path, where + ": " + Quoted(targetPath) + " has no operation " + Excerpt((type.empty() ? "" : type + ".") + op));
           const json arg = call.value("arg", json());
-          auto bad = [&] { Fail(p.path, where + ": " + op + ": wrong argument " + Excerpt(arg.dump())); };
+          auto bad = [&] { Fail(p.path, where + ": " + Excerpt(op) + ": wrong argument " + Excerpt(arg.dump())); };
           switch (bound.operation->argument) {
             case ArgKind::None: if (!arg.is_null()) bad(); break;
             case ArgKind::Int: if (!arg.is_number_integer()) bad(); bound.argument = ReadInt(arg, where); break;
