@@ -223,7 +223,8 @@ TEST_F(TestTrackRide, KickerGivesAirTimeAndTheBikeRidesOnFromTheLanding) {
 }
 
 TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
-  // The lip is reached at about 8.3 s; a hold of 1.4 to 2.0 s brings the bike round onto its wheels.
+  // The lip is reached at about 7.8 s; a lean from 8.0 to 8.5 s held 1.2 to 1.6 s brings the bike
+  // round onto its wheels.
   const Ride r = RideOk("0.0 key Up down\n8.3 key Left down\n9.9 key Left up\n", 780);  // 13 s
   EXPECT_EQ(r.Label("FlipLabel"), "Back Flip\n+1");
   EXPECT_EQ(r.report["prefs"]["TotalBackFlip"]["value"], 1);
@@ -238,7 +239,7 @@ TEST_F(TestTrackRide, HoldingLeanBackOffTheTallRampTurnsABackFlip) {
   bool first = true;
   for (const json& f : r.trace) {
     const double t = f["t"].get<double>();
-    if (t < 8.0 || t > 11.5) continue;
+    if (t < 7.0 || t > 11.5) continue;  // from level ground before the ramp to level again
     const double a = f["bike"]["angleZ"].get<double>();
     if (!first) {
       double d = a - last;

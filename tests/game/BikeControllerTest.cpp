@@ -3,6 +3,7 @@
 
 #include "bike/BikePos.h"
 #include "bike/SmoothFollow.h"
+#include "platform/render/ParticleSystem.h"
 #include "level/GameManager.h"
 #include "level/TimeCounter.h"
 #include "state/GlobalVariable.h"
@@ -122,15 +123,87 @@ TEST_F(BikeControllerTest, BrakingAtSpeedEndsTheStepBeforeLeanAndProbes) {
 }
 
 TEST_F(BikeControllerTest, LeaningBackWinsOverLeaningForward) {
-  MakeBike(Vec3(0, 30, 0));  // in the air: the lean torque acts freely
-  Frames(2);
-  ASSERT_TRUE(bike->inAir);
-  bike->left = bike->right = true;
-  bike->leftORright = true;
-  bike->inputXValue = -1;
-  Body().SetAngularVelocity(Vec3(0));
-  Frames(3);
-  EXPECT_GT(Body().angularVelocity().z, 0.1f);  // front up: leaning back
+  // On the ground, where the two leans differ: leaning back turns the bike with its own factor and
+  // lifts the front, leaning forward turns it harder with no lift. One step at speed each.
+  auto leanStep = [&](bool left, bool right) {
+    MakeBike();
+    Frames(20, 0.02);
+    EXPECT_FALSE(bike->inAir);
+    Body().SetVelocity(Vec3(5, 0, 0));
+    bike->left = left;
+    bike->right = right;
+    bike->leftORright = true;
+    bike->inputXValue = -1;
+    engine.Frame(0.02);
+    const float spin = Body().angularVelocity().z;
+    DropBike();
+    return spin;
+  };
+  const float back = leanStep(true, false), forward = leanStep(false, true), both = leanStep(true, true);
+  EXPECT_GT(std::abs(forward - back), 0.03f) << "the two leans must differ for this to mean anything";
+  EXPECT_NEAR(both, back, 0.005f);
+}
+
+TEST_F(BikeControllerTest, OnlyAColliderTaggedGroundIsGroundButAnyEndsTheAirTime) {
+  const struct {
+    const char* tag;
+    bool onGround;
+  } cases[] = {{"Ground", true}, {"Road", false}, {"Untagged", false}};
+  Object* ground = engine.FindWithTag("Ground");
+  ASSERT_NE(ground, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    ground->SetTag(c.tag);
+    MakeBike();
+    Frames(20, 0.02);
+    airLabel->object().SetActive(true);  // as if the bike had just been in the air
+    bike->AirTime = 0.7f;
+    Frames(1, 0.02);
+    EXPECT_EQ(bike->onGround, c.onGround);
+    EXPECT_FALSE(bike->inAir);
+    EXPECT_FLOAT_EQ(bike->AirTime, 0);
+    EXPECT_FALSE(airLabel->object().activeSelf());
+    DropBike();
+  }
+}
+
+TEST_F(BikeControllerTest, DirtSpraysBehindTheRearWheelOnlyWhileDrivingOnGround) {
+  const struct {
+    const char* what;
+    const char* groundTag;
+    float height;
+    bool accelerate, controllable, sprays;
+  } cases[] = {
+      {"throttle on the ground", "Ground", 0, true, true, true},
+      {"throttle on a road", "Road", 0, true, true, false},
+      {"rolling without throttle", "Ground", 0, false, true, false},
+      {"throttle in the air", "Ground", 30, true, true, false},
+      {"throttle after the finish", "Ground", 0, true, false, false},
+  };
+  Object* ground = engine.FindWithTag("Ground");
+  ASSERT_NE(ground, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ground->SetTag(c.groundTag);
+    MakeBike(Vec3(0, c.height, 0));
+    Object& dirtObject = engine.CreateObject("Dirt");
+    auto* dirt = dirtObject.AddComponent<ParticleSystem>();
+    dirt->playOnAwake = false;
+    dirt->loop = true;
+    bike->dirt = Ref<ParticleSystem>(dirt);
+    Frames(20, 0.02);
+    c.sprays ? dirt->Stop() : dirt->Play();
+    BikeController::isControllable = c.controllable;
+    bike->accelerate = c.accelerate;
+    Frames(3, 0.02);
+    EXPECT_EQ(dirt->isPlaying(), c.sprays);
+    if (c.sprays) {
+      EXPECT_LT(glm::distance(dirtObject.position(), bike->rearWheel->position()), 0.3f);
+    }
+    BikeController::isControllable = true;
+    engine.Destroy(dirtObject);
+    DropBike();
+  }
 }
 
 TEST_F(BikeControllerTest, AirTimeLabelAndBestsAreKeptAsTheGameShowsThem) {
@@ -141,7 +214,8 @@ TEST_F(BikeControllerTest, AirTimeLabelAndBestsAreKeptAsTheGameShowsThem) {
   const struct {
     float airTime;
     const char* text;
-  } cases[] = {{1.0f, ""}, {1.01f, "Air Time : 1"}, {1.5f, "Air Time : 2"}, {2.4f, "Air Time : 2"}};
+  } cases[] = {{1.0f, ""}, {1.01f, "Air Time : 1"}, {1.5f, "Air Time : 2"}, {2.4f, "Air Time : 2"},
+               {2.5f, "Air Time : 3"}};  // halves away from zero: 2.5 reads 3, not 2
   for (const auto& c : cases) {
     airLabel->SetText("");
     airLabel->object().SetActive(true);
@@ -155,10 +229,10 @@ TEST_F(BikeControllerTest, AirTimeLabelAndBestsAreKeptAsTheGameShowsThem) {
     EXPECT_EQ(airLabel->GetText(), c.text) << c.airTime;
   }
   // The best air time is only ever raised.
-  EXPECT_FLOAT_EQ(prefs->GetFloat("BestAirTime"), 2.4f);
+  EXPECT_FLOAT_EQ(prefs->GetFloat("BestAirTime"), 2.5f);
   bike->AirTime = 0.5f;
   bike->FixedUpdate();
-  EXPECT_FLOAT_EQ(prefs->GetFloat("BestAirTime"), 2.4f);
+  EXPECT_FLOAT_EQ(prefs->GetFloat("BestAirTime"), 2.5f);
 
   // One-wheel time is stored in whole seconds, and only when longer.
   prefs->SetInt("OneWheelDriveTime", 3);
@@ -288,8 +362,9 @@ TEST_F(BikeControllerTest, TiltDeadZoneGatesOnlyTheLeanFlags) {
   const struct {
     float x;
     bool left, right, leftORright;
-  } tilts[] = {{0.2f, false, false, true}, {-0.2f, false, false, true}, {0.5f, false, true, true},
-               {-0.7f, true, false, true}, {0.1f, false, false, false}};
+    float rearMass;  // light only while tilted forward past the dead zone
+  } tilts[] = {{0.2f, false, false, true, 5}, {-0.2f, false, false, true, 5}, {0.5f, false, true, true, 1},
+               {-0.7f, true, false, true, 5}, {0.1f, false, false, false, 5}, {0.21f, false, true, true, 1}};
   for (const auto& t : tilts) {
     input->SetAccelerationOverride(Vec3(t.x, 0, -1));
     Frames(1);
@@ -297,6 +372,7 @@ TEST_F(BikeControllerTest, TiltDeadZoneGatesOnlyTheLeanFlags) {
     EXPECT_EQ(bike->right, t.right) << t.x;
     EXPECT_EQ(bike->leftORright, t.leftORright) << t.x;
     EXPECT_FLOAT_EQ(bike->inputXValue, t.x);
+    EXPECT_FLOAT_EQ(Rear().mass(), t.rearMass) << t.x;
   }
 }
 

@@ -88,6 +88,13 @@ class BikeFixture : public ::testing::Test {
     return *bike;
   }
 
+  // Take the bike and its input away, so that the next MakeBike starts a fresh one.
+  void DropBike() {
+    engine.Destroy(*root);
+    engine.Destroy(inputSystem->object());
+    Frames(1, 0.0);
+  }
+
   void Frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
