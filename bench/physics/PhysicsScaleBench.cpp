@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -39,25 +40,32 @@ void Populate(World& w, Kind kind, int n) {
   }
 }
 
-void SetCounters(benchmark::State& state, int n) {
-  state.counters["objects"] = n;
-  state.counters["per_object"] =
+// The time each of n things took, next to their number.
+void SetCounters(benchmark::State& state, int n, const char* things = "objects") {
+  state.counters[things] = n;
+  state.counters[std::string("per_") + things] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Times build on a fresh world each iteration, leaving the world's own making and teardown out.
+template <class Build>
+void TimeBuilds(benchmark::State& state, Build&& build) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>();
+    state.ResumeTiming();
+    build(*w);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
 }
 
 void BM_Load(benchmark::State& state) {
   SetLogVerbose(false);
   const auto kind = static_cast<Kind>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<World>();
-    state.ResumeTiming();
-    Populate(*w, kind, n);
-    state.PauseTiming();
-    w.reset();
-    state.ResumeTiming();
-  }
+  TimeBuilds(state, [&](World& w) { Populate(w, kind, n); });
   SetCounters(state, n);
 }
 
@@ -108,22 +116,14 @@ void BM_CollidersOnOneBody(benchmark::State& state) {
   SetLogVerbose(false);
   const int k = static_cast<int>(state.range(0));
   const bool bodyLast = state.range(1) != 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<World>();
-    state.ResumeTiming();
-    Object& o = w->engine->CreateDormant("Crate", nullptr);
+  TimeBuilds(state, [&](World& w) {
+    Object& o = w.engine->CreateDormant("Crate", nullptr);
     if (!bodyLast) o.AddComponent<RigidBody>();
     for (int i = 0; i < k; ++i) o.AddComponent<BoxCollider>()->SetCenter({0.01f * static_cast<float>(i), 0.0f, 0.0f});
     if (bodyLast) o.AddComponent<RigidBody>();
-    w->engine->Announce(o);
-    state.PauseTiming();
-    w.reset();
-    state.ResumeTiming();
-  }
-  state.counters["colliders"] = k;
-  state.counters["per_collider"] =
-      benchmark::Counter(static_cast<double>(k), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    w.engine->Announce(o);
+  });
+  SetCounters(state, k, "colliders");
 }
 BENCHMARK(BM_CollidersOnOneBody)->Args({1000, 0})->Args({2000, 0})->Args({1000, 1})->Args({2000, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(1);

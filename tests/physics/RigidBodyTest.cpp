@@ -282,6 +282,37 @@ TEST_F(RigidBodyTest, RoundShapesTurningAboutTheirAxisKeepTheirBounds) {
   }
 }
 
+TEST_F(RigidBodyTest, CollidersArrivingOneAfterAnotherAllJoinTheBody) {
+  // A scene load hands a body its colliders one by one; each must count in the
+  // centre of mass and be found by rays, whichever comes first, and a collider
+  // added to a live body is part of it at once for anything that reads the body.
+  const bool bodyFirst[] = {true, false};
+  float z = 0.0f;
+  for (bool first : bodyFirst) {
+    SCOPED_TRACE(first ? "body first" : "colliders first");
+    Object& crate = engine.CreateDormant("Crate", nullptr);
+    crate.SetPosition({0.0f, 5.0f, z});
+    RigidBody* rb = first ? crate.AddComponent<RigidBody>() : nullptr;
+    for (float x : {-1.0f, 1.0f, 3.0f}) crate.AddComponent<BoxCollider>()->SetCenter({x, 0.0f, 0.0f});
+    if (!first) rb = crate.AddComponent<RigidBody>();
+    rb->SetUseGravity(false);
+    engine.Announce(crate);
+    EXPECT_NEAR(rb->centerOfMass().x, 1.0f, 1e-5f);
+    for (float x : {-1.0f, 1.0f, 3.0f}) {
+      auto hit = world.Raycast({x, 10.0f, z}, {0.0f, -1.0f, 0.0f});
+      ASSERT_TRUE(hit) << x;
+      EXPECT_EQ(hit->collider->attachedRigidBody(), rb) << x;
+      EXPECT_NEAR(hit->point.y, 5.5f, 1e-3f) << x;
+    }
+    crate.AddComponent<BoxCollider>()->SetCenter({5.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(rb->centerOfMass().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 2.0f, 1e-5f);
+    Steps(1);
+    EXPECT_NEAR(crate.position().x, 0.0f, 1e-5f);  // nothing pushed it while it took its colliders
+    z += 10.0f;
+  }
+}
+
 TEST_F(RigidBodyTest, SleepingBodyWakesWhenTouched) {
   Ground();
   Object& box = Box({0.0f, 0.5f, 0.0f});

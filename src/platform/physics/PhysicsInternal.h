@@ -58,6 +58,19 @@ struct BodyState;
 struct ColliderState;
 class WorldCore;
 
+/// A body's shape: Bullet's compound, whose box can also be widened from outside (a child added
+/// and taken away again leaves its box behind, as Bullet's own removal does).
+class CompoundShape : public btCompoundShape {
+ public:
+  using btCompoundShape::btCompoundShape;
+  void Widen(const btVector3& lo, const btVector3& hi) {
+    for (int i = 0; i < 3; ++i) {
+      if (m_localAabbMin[i] > lo[i]) m_localAabbMin[i] = lo[i];
+      if (m_localAabbMax[i] < hi[i]) m_localAabbMax[i] = hi[i];
+    }
+  }
+};
+
 /// What a Bullet collision object stands for (its user pointer).
 struct Handle {
   WorldCore* world = nullptr;
@@ -99,7 +112,7 @@ struct JointState {
 
 struct BodyState {
   RigidBody* body = nullptr;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<CompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
   Handle handle;
   std::vector<ColliderState*> children;  // solid colliders, in creation order

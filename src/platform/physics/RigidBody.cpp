@@ -71,7 +71,8 @@ void RigidBody::SetSleepThreshold(float threshold) {
 }
 
 Vec3 RigidBody::centerOfMass() const {
-  if (state_) return state_->com;
+  physics_detail::BodyState* const state = Live();
+  if (state) return state->com;
   return hasCustomCenterOfMass_ ? customCenterOfMass_ : Vec3(0.0f);
 }
 
@@ -83,50 +84,62 @@ void RigidBody::SetCenterOfMass(Vec3 local) {
 
 void RigidBody::ResetCenterOfMass() {
   hasCustomCenterOfMass_ = false;
-  if (state_) world_->core().ApplyCenterOfMass(*state_, state_->naturalCom);
+  if (physics_detail::BodyState* const state = Live()) world_->core().ApplyCenterOfMass(*state, state->naturalCom);
 }
 
 Vec3 RigidBody::worldCenterOfMass() const {
-  if (state_) return FromBt(state_->rigid->getCenterOfMassPosition());
+  physics_detail::BodyState* const state = Live();
+  if (state) return FromBt(state->rigid->getCenterOfMassPosition());
   return object().TransformPoint(centerOfMass());
 }
 
-Vec3 RigidBody::inertiaTensor() const { return state_ ? state_->inertia : Vec3(1.0f); }
+Vec3 RigidBody::inertiaTensor() const {
+  physics_detail::BodyState* const state = Live();
+  return state ? state->inertia : Vec3(1.0f);
+}
 
-Vec3 RigidBody::velocity() const { return state_ ? FromBt(state_->rigid->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const {
+  physics_detail::BodyState* const state = Live();
+  return state ? FromBt(state->rigid->getLinearVelocity()) : velocity_;
+}
 
 void RigidBody::SetVelocity(Vec3 velocity) {
+  physics_detail::BodyState* const state = Live();
   velocity_ = velocity;
-  if (!state_) return;
-  state_->rigid->setLinearVelocity(ToBt(velocity));
-  if (!state_->kinematic && velocity != Vec3(0.0f)) state_->rigid->activate(true);
+  if (!state) return;
+  state->rigid->setLinearVelocity(ToBt(velocity));
+  if (!state->kinematic && velocity != Vec3(0.0f)) state->rigid->activate(true);
 }
 
 Vec3 RigidBody::angularVelocity() const {
-  return state_ ? FromBt(state_->rigid->getAngularVelocity()) : angularVelocity_;
+  physics_detail::BodyState* const state = Live();
+  return state ? FromBt(state->rigid->getAngularVelocity()) : angularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
+  physics_detail::BodyState* const state = Live();
   angularVelocity_ = angularVelocity;
-  if (!state_) return;
-  state_->rigid->setAngularVelocity(ToBt(angularVelocity));
-  if (!state_->kinematic && angularVelocity != Vec3(0.0f)) state_->rigid->activate(true);
+  if (!state) return;
+  state->rigid->setAngularVelocity(ToBt(angularVelocity));
+  if (!state->kinematic && angularVelocity != Vec3(0.0f)) state->rigid->activate(true);
 }
 
 Vec3 RigidBody::GetPointVelocity(Vec3 worldPoint) const {
-  if (!state_) return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
-  const btRigidBody& rigid = *state_->rigid;
+  physics_detail::BodyState* const state = Live();
+  if (!state) return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
+  const btRigidBody& rigid = *state->rigid;
   return FromBt(rigid.getVelocityInLocalPoint(ToBt(worldPoint) - rigid.getCenterOfMassPosition()));
 }
 
 void RigidBody::AddForce(Vec3 force, ForceMode mode) {
-  if (!state_) {
+  physics_detail::BodyState* const state = Live();
+  if (!state) {
     if (mode == ForceMode::VelocityChange) velocity_ += force;
     if (mode == ForceMode::Impulse) velocity_ += force / mass_;
     return;
   }
-  if (state_->kinematic) return;
-  btRigidBody& rigid = *state_->rigid;
+  if (state->kinematic) return;
+  btRigidBody& rigid = *state->rigid;
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force: rigid.applyCentralForce(f); break;
@@ -140,12 +153,13 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
 void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) { AddForce(object().rotation() * force, mode); }
 
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
-  if (!state_) {
+  physics_detail::BodyState* const state = Live();
+  if (!state) {
     if (mode == ForceMode::VelocityChange) angularVelocity_ += torque;
     return;
   }
-  if (state_->kinematic) return;
-  btRigidBody& rigid = *state_->rigid;
+  if (state->kinematic) return;
+  btRigidBody& rigid = *state->rigid;
   const btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force: rigid.applyTorque(t); break;
@@ -166,12 +180,13 @@ void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
 void RigidBody::AddRelativeTorque(Vec3 torque, ForceMode mode) { AddTorque(object().rotation() * torque, mode); }
 
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
-  if (!state_) {
+  physics_detail::BodyState* const state = Live();
+  if (!state) {
     AddForce(force, mode);
     return;
   }
-  if (state_->kinematic) return;
-  btRigidBody& rigid = *state_->rigid;
+  if (state->kinematic) return;
+  btRigidBody& rigid = *state->rigid;
   const btVector3 arm = ToBt(worldPoint) - rigid.getCenterOfMassPosition();
   const btVector3 f = ToBt(force);
   switch (mode) {
@@ -184,19 +199,27 @@ void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 bool RigidBody::IsSleeping() const {
-  return state_ && !state_->kinematic && !state_->rigid->isActive();
+  physics_detail::BodyState* const state = Live();
+  return state && !state->kinematic && !state->rigid->isActive();
 }
 
 void RigidBody::Sleep() {
-  if (!state_ || state_->kinematic) return;
-  btRigidBody& rigid = *state_->rigid;
+  physics_detail::BodyState* const state = Live();
+  if (!state || state->kinematic) return;
+  btRigidBody& rigid = *state->rigid;
   rigid.setLinearVelocity(btVector3(0, 0, 0));
   rigid.setAngularVelocity(btVector3(0, 0, 0));
   if (rigid.getActivationState() != DISABLE_DEACTIVATION) rigid.setActivationState(ISLAND_SLEEPING);
 }
 
 void RigidBody::WakeUp() {
-  if (state_) state_->rigid->activate(true);
+  physics_detail::BodyState* const state = Live();
+  if (state) state->rigid->activate(true);
+}
+
+physics_detail::BodyState* RigidBody::Live() const {
+  if (state_) world_->core().Settle();
+  return state_;
 }
 
 }  // namespace stuntline

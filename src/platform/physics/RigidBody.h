@@ -138,6 +138,9 @@ class RigidBody : public Component {
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
 
+  /// The body in the world, its rebuild finished (null when not in a world).
+  physics_detail::BodyState* Live() const;
+
   PhysicsWorld* world_ = nullptr;
   physics_detail::BodyState* state_ = nullptr;
 };

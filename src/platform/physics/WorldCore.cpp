@@ -83,6 +83,13 @@ ColliderState* Resolve(const btCollisionObject* object, int index) {
 
 btTransform Shift(Vec3 offset) { return btTransform(btQuaternion::getIdentity(), ToBt(offset)); }
 
+// One child's share of its body's natural centre, summed in the children's order.
+void AddToCentroid(const ColliderState& c, float& totalVolume, Vec3& centroid) {
+  const float v = std::max(c.build.volume, 1e-6f);
+  totalVolume += v;
+  centroid += v * FromBt(c.frameInBody.getOrigin());
+}
+
 class LineCollector : public btIDebugDraw {
  public:
   explicit LineCollector(std::vector<PhysicsWorld::DebugLine>& out) : out_(out) {}
@@ -284,6 +291,7 @@ void WorldCore::Attach(ColliderState& c) {
   c.localFrame = btTransform(ToBt(collider.ShapeRotation()), ToBt(collider.center_ * world.scale));
 
   if (c.trigger || !c.owner) {
+    Settle();
     c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.build.shape.get());
@@ -309,12 +317,21 @@ void WorldCore::Attach(ColliderState& c) {
     auto& children = c.owner->children;
     auto at = std::upper_bound(children.begin(), children.end(), collider.serial_,
                                [](std::uint64_t s, const ColliderState* other) { return s < other->collider->serial_; });
+    const bool last = at == children.end();
+    if (gathering_ && (gathering_ != c.owner || !last)) Settle();
     children.insert(at, &c);
-    RebuildBody(*c.owner);
+    if (last) {
+      // Colliders arriving one after another at the end of a body (a scene load): rebuilt once.
+      gathering_ = c.owner;
+      gathered_.push_back(children.size());
+    } else {
+      RebuildBody(*c.owner);
+    }
   }
 }
 
 void WorldCore::Detach(ColliderState& c) {
+  Settle();
   if (c.object) {
     world_.removeCollisionObject(c.object.get());
     c.object.reset();
@@ -338,6 +355,7 @@ void WorldCore::Reassign(ColliderState& c) {
 }
 
 void WorldCore::RemoveCollider(Collider& collider) {
+  Settle();
   ColliderState* c = collider.state_;
   if (!c) return;
   Detach(*c);
@@ -350,6 +368,7 @@ void WorldCore::RemoveCollider(Collider& collider) {
 }
 
 void WorldCore::RebuildCollider(Collider& collider) {
+  Settle();
   if (ColliderState* c = collider.state_) {
     DropPairsOf(collider);
     Reassign(*c);
@@ -423,13 +442,14 @@ void WorldCore::TransformChanged(Object& object) {
 // ------------------------------------------------------------------ bodies
 
 void WorldCore::AddBody(RigidBody& rb) {
+  Settle();
   assert(!rb.state_);
   auto state = std::make_unique<BodyState>();
   BodyState& b = *state;
   b.body = &rb;
   b.handle.world = this;
   b.handle.body = &b;
-  b.compound = std::make_unique<btCompoundShape>(true, 4);
+  b.compound = std::make_unique<CompoundShape>(true, 4);
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.compound.get(), btVector3(1, 1, 1));
   b.rigid = std::make_unique<btRigidBody>(info);
   b.rigid->setUserPointer(&b.handle);
@@ -467,6 +487,7 @@ void WorldCore::AddBody(RigidBody& rb) {
 }
 
 void WorldCore::RemoveBody(RigidBody& rb) {
+  Settle();
   BodyState* b = rb.state_;
   if (!b) return;
   std::vector<JointState*> joints = b->joints;
@@ -506,14 +527,11 @@ void WorldCore::RemoveBody(RigidBody& rb) {
 }
 
 void WorldCore::ComputeMassProperties(BodyState& b) {
+  Settle();
   const RigidBody& rb = *b.body;
   float totalVolume = 0.0f;
   Vec3 centroid(0.0f);
-  for (ColliderState* c : b.children) {
-    const float v = std::max(c->build.volume, 1e-6f);
-    totalVolume += v;
-    centroid += v * FromBt(c->frameInBody.getOrigin());
-  }
+  for (ColliderState* c : b.children) AddToCentroid(*c, totalVolume, centroid);
   b.naturalCom = b.children.empty() ? Vec3(0.0f) : centroid / totalVolume;
 
   // Inertia about the natural centre, in the object's axes (the off-diagonal part is dropped).
@@ -533,7 +551,104 @@ void WorldCore::ComputeMassProperties(BodyState& b) {
   b.inertia = glm::max(inertia, Vec3(1e-6f));
 }
 
+void WorldCore::Settle() {
+  BodyState* gathered = gathering_;
+  if (!gathered) return;
+  gathering_ = nullptr;
+  BodyState& b = *gathered;
+  std::vector<std::size_t> events;
+  events.swap(gathered_);
+  const RigidBody& rb = *b.body;
+
+  // Each arrival would have rebuilt the body. Where the centre of mass stood after each one:
+  std::vector<Vec3> coms(events.size());
+  float totalVolume = 0.0f;
+  Vec3 centroid(0.0f);
+  std::size_t summed = 0;
+  for (std::size_t e = 0; e < events.size(); ++e) {
+    for (; summed < events[e]; ++summed) {
+      ColliderState& c = *b.children[summed];
+      c.lastPose = RelativePose(c);
+      c.frameInBody = ToBt(c.lastPose) * c.localFrame;
+      AddToCentroid(c, totalVolume, centroid);
+    }
+    coms[e] = rb.hasCustomCenterOfMass_ ? rb.customCenterOfMass_ : centroid / totalVolume;
+  }
+  // A child's box only shrinks as the centre moves its way, so along each axis its extremes over
+  // the first `count` rebuilds come from the largest and the smallest centre it stood against:
+  // one pair of boxes per child, not one box per child and rebuild.
+  auto placements = [&](std::size_t count, auto&& use) {
+    std::vector<Vec3> highest(coms.begin(), coms.begin() + static_cast<std::ptrdiff_t>(count)), lowest(highest);
+    for (std::size_t e = count; e-- > 1;) {
+      highest[e - 1] = glm::max(highest[e - 1], highest[e]);
+      lowest[e - 1] = glm::min(lowest[e - 1], lowest[e]);
+    }
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < events[count - 1]; ++i) {
+      while (events[first] <= i) ++first;
+      const ColliderState& c = *b.children[i];
+      btVector3 lo, hi, unused;
+      c.build.shape->getAabb(Shift(-highest[first]) * c.frameInBody, lo, unused);
+      c.build.shape->getAabb(Shift(-lowest[first]) * c.frameInBody, unused, hi);
+      use(lo, hi);
+    }
+  };
+
+  // The rebuilds in between show in the broadphase only where the body's box meets another
+  // proxy (each meeting is counted there); otherwise they only moved the centre of mass. Away from
+  // everything, step the pose and velocity through those moves as they went, widen the shape's
+  // box to where they placed the children, and rebuild once; near something, rebuild each time.
+  btRigidBody& rigid = *b.rigid;
+  btVector3 lo, hi;
+  b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+  placements(events.size(), [&](const btVector3& l, const btVector3& h) {
+    lo.setMin(l);
+    hi.setMax(h);
+  });
+  // The centre moving shifts the boxes already placed: widen by how far it went.
+  Vec3 comLo = b.com, comHi = b.com;
+  for (const Vec3& com : coms) {
+    comLo = glm::min(comLo, com);
+    comHi = glm::max(comHi, com);
+  }
+  const btVector3 half = (hi - lo) * 0.5f + ToBt(comHi - comLo) + btVector3(0.05f, 0.05f, 0.05f);
+  btVector3 worldLo, worldHi;
+  btTransformAabb(half, b.compound->getMargin(), rigid.getWorldTransform() * btTransform(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f),
+                  worldLo, worldHi);
+  if (events.size() > 1 && !ProxyNear(worldLo, worldHi, rigid.getBroadphaseHandle())) {
+    for (std::size_t e = 0; e + 1 < events.size(); ++e) {
+      const Vec3 com = coms[e];
+      const btTransform objectPose = rigid.getWorldTransform() * Shift(-b.com);
+      const btVector3 shift = objectPose.getBasis() * ToBt(com - b.com);
+      rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
+      b.com = com;
+      rigid.setCenterOfMassTransform(objectPose * Shift(com));
+    }
+    placements(events.size() - 1, [&](const btVector3& l, const btVector3& h) { b.compound->Widen(l, h); });
+    RebuildBody(b);
+    return;
+  }
+  std::vector<ColliderState*> all = b.children;
+  for (std::size_t n : events) {
+    b.children.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+    RebuildBody(b);
+  }
+}
+
+bool WorldCore::ProxyNear(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* self) {
+  struct Finder : btDbvt::ICollide {
+    const btDbvtNode* self = nullptr;
+    bool found = false;
+    void Process(const btDbvtNode* leaf) override { found = found || leaf != self; }
+  } finder;
+  finder.self = self ? static_cast<const btDbvtProxy*>(self)->leaf : nullptr;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, volume, finder);
+  return finder.found;
+}
+
 void WorldCore::RebuildBody(BodyState& b) {
+  Settle();
   btRigidBody& rigid = *b.rigid;
   RigidBody& rb = *b.body;
   if (b.inWorld) world_.removeRigidBody(&rigid);
@@ -578,6 +693,7 @@ void WorldCore::RebuildBody(BodyState& b) {
 }
 
 void WorldCore::ApplyBodySettings(BodyState& b) {
+  Settle();
   btRigidBody& rigid = *b.rigid;
   const RigidBody& rb = *b.body;
   const bool wasKinematic = b.kinematic;
@@ -621,6 +737,7 @@ void WorldCore::ApplyBodySettings(BodyState& b) {
 }
 
 void WorldCore::ApplyCenterOfMass(BodyState& b, Vec3 com) {
+  Settle();
   if (com == b.com) return;
   btRigidBody& rigid = *b.rigid;
   const btTransform objectPose = rigid.getWorldTransform() * Shift(-b.com);
@@ -648,6 +765,7 @@ void WorldCore::ApplyCenterOfMass(BodyState& b, Vec3 com) {
 // ------------------------------------------------------------------ joints
 
 void WorldCore::AddJoint(Joint& joint) {
+  Settle();
   assert(!joint.state_);
   auto state = std::make_unique<JointState>();
   JointState& j = *state;
@@ -660,6 +778,7 @@ void WorldCore::AddJoint(Joint& joint) {
 }
 
 void WorldCore::RemoveJoint(Joint& joint) {
+  Settle();
   JointState* j = joint.state_;
   if (!j) return;
   UnbuildJoint(*j);
@@ -669,6 +788,7 @@ void WorldCore::RemoveJoint(Joint& joint) {
 }
 
 void WorldCore::RebuildJoint(Joint& joint) {
+  Settle();
   if (JointState* j = joint.state_) {
     UnbuildJoint(*j);
     BuildJoint(*j);
@@ -684,6 +804,7 @@ void WorldCore::TryBuildJoints() {
 }
 
 void WorldCore::BuildJoint(JointState& j) {
+  Settle();
   Joint& joint = *j.joint;
   RigidBody* own = joint.object().GetComponent<RigidBody>();
   BodyState* a = own ? own->state_ : nullptr;
@@ -833,6 +954,7 @@ void WorldCore::SyncFromObjects(float dt) {
     DropPairsOf(*c->collider);
     Reassign(*c);
   }
+  Settle();
 }
 
 void WorldCore::PurgeExcludedContacts() {
@@ -852,6 +974,7 @@ void WorldCore::PurgeExcludedContacts() {
 }
 
 void WorldCore::Step(float dt) {
+  Settle();
   lastDt_ = dt;
   SyncFromObjects(dt);
   if (filtersChanged_) PurgeExcludedContacts();
@@ -1053,6 +1176,7 @@ void WorldCore::Deliver() {
 // ------------------------------------------------------------------ drawing, queries
 
 void WorldCore::Render(float alpha) {
+  Settle();
   for (auto& owned : bodies_) {
     if (!owned) continue;
     BodyState& b = *owned;
@@ -1071,6 +1195,7 @@ void WorldCore::Render(float alpha) {
 
 std::optional<RaycastHit> WorldCore::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                              bool hitTriggers) {
+  Settle();
   const float length = glm::length(direction);
   if (!(length > 1e-12f)) return std::nullopt;
   const float distance = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
@@ -1093,6 +1218,7 @@ std::optional<RaycastHit> WorldCore::Raycast(Vec3 origin, Vec3 direction, float 
 }
 
 std::vector<PhysicsWorld::DebugLine> WorldCore::DebugLines() {
+  Settle();
   std::vector<PhysicsWorld::DebugLine> lines;
   LineCollector collector(lines);
   world_.setDebugDrawer(&collector);

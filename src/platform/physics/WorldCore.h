@@ -30,7 +30,12 @@ class WorldCore : public Object::TransformWatcher {
   WorldCore& operator=(const WorldCore&) = delete;
 
   Engine& engine() { return engine_; }
-  btDiscreteDynamicsWorld& world() { return world_; }
+  btDiscreteDynamicsWorld& world() {
+    Settle();
+    return world_;
+  }
+  /// Finish the rebuild of a body whose colliders are still arriving; every reader of a body calls it.
+  void Settle();
 
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);
@@ -109,6 +114,8 @@ class WorldCore : public Object::TransformWatcher {
   void Deliver();
   void DropPairsOf(const Collider& c);
   Pose RelativePose(const ColliderState& c) const;
+  /// Whether a proxy other than self lies in or touches the box (world coordinates).
+  bool ProxyNear(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* self);
 
   Engine& engine_;
   btDefaultCollisionConfiguration config_;
@@ -134,6 +141,8 @@ class WorldCore : public Object::TransformWatcher {
   std::vector<std::uint64_t> moved_;         // serials of colliders told of a move
   std::vector<std::uint64_t> droppedPairs_;  // serials whose contact pairs go before the next report
   std::vector<Object*> walk_;
+  BodyState* gathering_ = nullptr;     // colliders arriving at its end, not rebuilt yet
+  std::vector<std::size_t> gathered_;  // its number of children after each arrival
 
   std::array<std::uint32_t, 32> layerMasks_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;  // sorted (lo, hi) serials
