@@ -106,7 +106,7 @@ std::string FewKeys(const std::vector<std::string>& keys) {
   std::string text;
   for (std::size_t n = 0; n < keys.size() && n < kShown; ++n) {
     if (n) text += ", ";
-    text += keys[n].size() > 40 ? keys[n].substr(0, 40) + "..." : keys[n];
+    text += Excerpt(keys[n], 40);
   }
   if (keys.size() > kShown) text += fmt::format(" and {} more", keys.size() - kShown);
   return text;
@@ -239,7 +239,7 @@ class Preferences::Database {
     }
     if (!others.empty()) {
       result.status = Status::Corrupt;
-      result.reason = "it is another program's database (tables " + (others.size() > 80 ? others.substr(0, 80) + "..." : others) + ")";
+      result.reason = "it is another program's database (tables " + Excerpt(others, 80) + ")";
       return result;
     }
     std::string tables;
@@ -662,7 +662,7 @@ void Preferences::MarkDirty(SlotMap::iterator slot) {
 bool Preferences::Put(const std::string& key, PrefType type, int i, float f, const std::string& s) {
   if (!IsValidUtf8(key) || (type == PrefType::String && !IsValidUtf8(s))) {
     LogError(kModule, "refused to store {} under a key{}: it is not UTF-8 text", type == PrefType::String ? "a string" : "a value",
-             IsValidUtf8(key) ? " '" + (key.size() > 40 ? key.substr(0, 40) + "..." : key) + "'" : "");
+             IsValidUtf8(key) ? " '" + Excerpt(key, 40) + "'" : "");
     return false;
   }
   {
