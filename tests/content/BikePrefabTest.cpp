@@ -145,7 +145,7 @@ TEST_F(TestTrackContent, BikeRootBodyForksAndWheelsFollowTheContract) {
     ASSERT_NE(forkJoint, nullptr);
     EXPECT_EQ(forkJoint->connectedBody(), c->body.Get());
     // The front wheel has to roll at any speed the rear can drive it to.
-    EXPECT_GE(p.wheel->GetComponent<RigidBody>()->maxAngularVelocity(), 50.0f);
+    EXPECT_GE(p.wheel->GetComponent<RigidBody>()->maxAngularVelocity(), c->rearWheelSpinLimit);
   }
   EXPECT_GT(c->frontWheel->position().x, c->rearWheel->position().x) << "the bike faces +x";
   EXPECT_FLOAT_EQ(c->rearWheel->GetComponent<RigidBody>()->mass(), c->rearWheelMass) << "as the input leaves it unleaned";
