@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A bomb is solid for the wheels; child 0 is its explosion and its own mesh goes dark.
         PickupCase{"pickups/Bomb", "", true, "", true, false, true, "BombScr"},
         PickupCase{"pickups/Water", "", false, "", false, false, false, "Water"},
-        PickupCase{"pickups/Finish", "Finish", false, "", false, false, false, ""}),
+        PickupCase{"pickups/Finish", "Finish", false, "", false, false, false, "LevelCompleteScript"}),
     [](const auto& p) {
       std::string name = p.param.prefab;
       return name.substr(name.find('/') + 1);

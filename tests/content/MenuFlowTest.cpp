@@ -73,6 +73,8 @@ TEST_F(MenuFlow, EveryRouteEndsWithOneOfEachPersistentObject) {
       {{"--scene", "Home", "--frames", "10"}, 1},   // the home menu started directly
       {{"--scene", "Temp", "--frames", "10"}, 2},   // the first screen's own copies come second
       {{"--scene", "TestTrack", "--frames", "10"}, 1},  // a scene that brings a GlobalVariable of its own
+      {{"--level", "1", "--frames", "10"}, 1},      // a course of each course scene
+      {{"--level", "12", "--frames", "10"}, 1},
   };
   for (const auto& route : routes) {
     SCOPED_TRACE(route.args[1]);

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes the game's generated content: the bike prefab with its rider and poses (bike.py,
 rider.py), the track pieces (pieces.py), the pickups and markers (pickups.py), the set-up every
-course shares (course_setup.py), the course looks (looks.py), the materials (materials.py), and
-the menus: the persistent objects (persistent.py), the menu set and showcase bike (menu_ui.py), the
-start-up screens (startup_screens.py), the home menu (home.py) and their pictures (art.py).
+course shares (course_setup.py) with the course HUD and its panels (hud.py, its pictures in
+hud_art.py), the two course scenes and the stub courses (course_scenes.py), the course looks
+(looks.py), the materials (materials.py), and the menus: the persistent objects (persistent.py),
+the menu set and showcase bike (menu_ui.py), the start-up screens (startup_screens.py), the home
+menu (home.py) and their pictures (art.py).
 
-Courses themselves are hand-written scene files that place these prefabs. The files this writes
-are generated; edit the module of their subject here and run it again instead of editing them by
-hand:
+Courses themselves are hand-written files that place these prefabs: the test track a scene file,
+each numbered course a root prefab under prefabs/courses/ (until it is written, a stub made here).
+The files this writes are generated; edit the module of their subject here and run it again
+instead of editing them by hand:
 
     python3 tools/content/make_content.py            # rewrite the files
     python3 tools/content/make_content.py --check    # compare with the committed files
@@ -26,8 +29,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art  # noqa: E402
 import bike  # noqa: E402
+import course_scenes  # noqa: E402
 import course_setup  # noqa: E402
 import home  # noqa: E402
+import hud_art  # noqa: E402
 import looks  # noqa: E402
 import materials  # noqa: E402
 import menu_ui  # noqa: E402
@@ -44,7 +49,8 @@ def outputs():
     """Every generated file: its path under assets/ and its text."""
     out = materials.outputs()
     out["prefabs/Bike.prefab.json"] = dump(bike.bike_prefab())
-    for subject in (pieces, pickups, course_setup, looks, persistent, menu_ui, startup_screens, home, art):
+    for subject in (pieces, pickups, course_setup, looks, persistent, menu_ui, startup_screens, home, art, hud_art,
+                    course_scenes):
         out.update(subject.outputs(dump))
     return out
 

@@ -1,4 +1,4 @@
-"""Pickups and markers, each a prefab under prefabs/pickups/: what they look like, their behaviour,
+"""Pickups, markers and spinning props, each a prefab under prefabs/pickups/: what they look like, their behaviour,
 and the trigger colliders, tags and children the game's classes test. A course names its
 instances: the three star pickups "1", "2" and "3", the checkpoints by their number under the
 course's "SavePoites"."""
@@ -63,16 +63,50 @@ def water():
                children=[part("Surface", "box", "Water", (3, -0.05, 0), size=[6, 0.1, 6])], layer="Water")
 
 
+def fireworks():
+    # Bursts over the finish, off until a run finishes; each rocket is a looping spray of sparks.
+    colours = [([1.0, 0.35, 0.25, 1], [1.0, 0.8, 0.2, 0]), ([0.35, 0.7, 1.0, 1], [0.8, 0.4, 1.0, 0]),
+               ([0.5, 1.0, 0.4, 1], [1.0, 1.0, 0.5, 0]), ([1.0, 0.85, 0.3, 1], [1.0, 0.3, 0.6, 0])]
+    rockets = []
+    for i, (start, end) in enumerate(colours):
+        rockets.append(obj("Burst%d" % i, [
+            {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "duration": 0.9 + 0.2 * i,
+             "emissionRate": 0, "burstCount": 70, "lifetime": 1.3, "startSpeed": 7, "spread": 180,
+             "startSize": 0.35, "endSize": 0.1, "startColor": start, "endColor": end, "gravity": 3.0,
+             "additive": True, "seed": 21 + i}], position=(-4 + 3.5 * i, 9 + 2.5 * (i % 2), 6 + 2 * (i % 3))))
+    return obj("Fireworks", [{"type": "AudioSource", "clip": "sounds/fireworks.wav", "playOnAwake": False,
+                              "loop": False}], children=rockets, active=False)
+
+
 def finish():
-    # The finish gate: a trigger across the track tagged "Finish", with a banner overhead.
-    return obj("Finish", [{"type": "BoxCollider", "size": [1.0, 4.0, 4.4], "center": [0, 2.0, 0], "isTrigger": True}],
+    # The finish gate: a trigger across the track tagged "Finish", with a banner overhead. The first
+    # wheel through it ends the run; the fireworks and a camera that watches the bike roll out come on.
+    return obj("Finish", [{"type": "BoxCollider", "size": [1.0, 4.0, 4.4], "center": [0, 2.0, 0], "isTrigger": True},
+                          {"type": "LevelCompleteScript", "Fatakda": "Fireworks", "Camera": "FinishCamera",
+                           "StarSprite": "ui/StarEarned.png"}],
                children=[part("PoleNear", "cylinder", "MarkerRed", (0, 1.75, -2.3), radius=0.08, height=3.5),
                          part("PoleFar", "cylinder", "MarkerRed", (0, 1.75, 2.3), radius=0.08, height=3.5),
-                         part("Banner", "box", "FinishBanner", (0, 3.4, 0), size=[0.06, 0.6, 4.6])],
+                         part("Banner", "box", "FinishBanner", (0, 3.4, 0), size=[0.06, 0.6, 4.6]),
+                         fireworks(),
+                         obj("FinishCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1,
+                                               "farClipPlane": 400, "depth": 1}],
+                             position=(16, 2.6, -11), euler=(4, -52, 0), active=False)],
                tag="Finish")
 
 
-PICKUPS = {"Star": star, "Coin": coin, "Checkpoint": checkpoint, "Bomb": bomb, "Water": water, "Finish": finish}
+def windmill():
+    # A spinning prop beside the track: the rotor turns about its own z, facing the camera.
+    blades = [part("Blade%d" % i, "box", "MarkerWhite", (0, 0, 0), (0, 0, 90 * i + 45), size=[0.35, 3.2, 0.06])
+              for i in range(2)]
+    rotor = obj("Rotor", [{"type": "Rotation"}], children=blades + [
+        part("Hub", "cylinder", "MarkerRed", (0, 0, 0), (90, 0, 0), radius=0.3, height=0.3)],
+        position=(0, 6.2, -0.45))
+    return obj("Windmill", children=[
+        part("Tower", "cylinder", "RampSide", (0, 3.0, 0), radius=0.35, height=6.2, segments=10), rotor])
+
+
+PICKUPS = {"Star": star, "Coin": coin, "Checkpoint": checkpoint, "Bomb": bomb, "Water": water, "Finish": finish,
+           "Windmill": windmill}
 
 
 def outputs(dump):

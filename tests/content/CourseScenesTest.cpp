@@ -1,0 +1,191 @@
+// The two course scenes as shipped, loaded by one engine with every game class:
+// each course of the list shows its own root and nothing else, gets its bike at
+// its checkpoint "0", and holds three stars, a finish and a progress bar wired to
+// the HUD; the HUD keeps the order and the children the panels' code relies on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/GameClasses.h"
+#include "bike/BikeController.h"
+#include "level/CanvasManager.h"
+#include "level/GameManager.h"
+#include "level/LevelCompleteScript.h"
+#include "level/LevelNavigation.h"
+#include "level/PlayerLife.h"
+#include "level/SavePoint.h"
+#include "level/StarScript.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "state/GlobalVariable.h"
+#include "state/PrefKeys.h"
+
+namespace stuntline {
+namespace {
+
+class CourseScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameStatics();
+    auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
+    ASSERT_TRUE(settings);
+    engine = std::make_unique<Engine>(std::move(*settings));
+    RegisterGameClasses(*engine);
+    prefs = &engine->AddService<Preferences>(Preferences::InMemory());
+    engine->AddService<PhysicsWorld>();
+  }
+  void TearDown() override { ResetGameStatics(); }
+
+  // Course n loaded as the course list would: its scene, three lives, checkpoint 0.
+  bool Load(int n) {
+    GlobalVariable::SelectedLevel = n;
+    GlobalVariable::PlayerLife = 3;
+    GlobalVariable::LevelPassCoin = 3;
+    prefs->SetInt(PrefKeys::kSavePoint, 0);
+    if (!engine->scenes().LoadSceneNow(n >= 11 ? "Levels1" : "Levels")) return false;
+    for (int f = 0; f < 2; ++f) engine->Frame(1.0 / 60);
+    return true;
+  }
+
+  std::unique_ptr<Engine> engine;
+  Preferences* prefs = nullptr;
+};
+
+TEST_F(CourseScenes, EveryCourseShowsItsOwnRootWithItsBikeStarsAndFinish) {
+  std::set<const Object*> roots;  // every course has a root of its own
+  for (int n = 0; n <= 20; ++n) {
+    SCOPED_TRACE("course " + std::to_string(n));
+    ASSERT_TRUE(Load(n));
+    GameManager* manager = GameManager::insatnce.Get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Levels.size(), 11u);
+    const int entry = GameManager::CourseRootEntry(n);
+    for (std::size_t e = 0; e < manager->Levels.size(); ++e) {
+      ASSERT_NE(manager->Levels[e].Get(), nullptr) << "entry " << e;
+      EXPECT_EQ(manager->Levels[e]->activeSelf(), static_cast<int>(e) == entry) << "entry " << e;
+    }
+    Object& root = *manager->Levels[entry];
+    EXPECT_TRUE(roots.insert(&root).second) << root.name() << " serves two courses";
+
+    // The bike stands at the course start, checkpoint "0", the first child of "SavePoites".
+    Object* points = root.Find("SavePoites");
+    ASSERT_NE(points, nullptr);
+    ASSERT_GE(points->childCount(), 2) << "a start and at least one checkpoint further on";
+    for (int k = 0; k < points->childCount(); ++k) {
+      EXPECT_EQ(points->GetChild(k)->name(), std::to_string(k));
+      EXPECT_NE(points->GetChild(k)->GetComponent<SavePoint>(), nullptr);
+    }
+    auto bikes = engine->FindObjectsOfType<BikeController>();
+    ASSERT_EQ(bikes.size(), 1u);
+    EXPECT_LT(glm::distance(bikes[0]->object().position(), points->GetChild(0)->position()), 1.5f);
+
+    // Three stars named 1 to 3, and the course's navigation knows them, its end point and the HUD's bar.
+    LevelNavigation* nav = LevelNavigation::Instent.Get();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->object().IsChildOf(root));
+    const Ref<Object>* stars[] = {&nav->Star1, &nav->Star2, &nav->Star3};
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_NE(stars[k]->Get(), nullptr);
+      EXPECT_EQ((*stars[k])->name(), std::to_string(k + 1));
+      EXPECT_NE((*stars[k])->GetComponent<StarScript>(), nullptr);
+    }
+    ASSERT_NE(nav->EndPoint.Get(), nullptr);
+    EXPECT_GT(nav->Distance, 50.0f) << "a course worth riding";
+    ASSERT_NE(nav->LevelNev.Get(), nullptr);
+    ASSERT_NE(nav->LevelNev->GetComponent<Slider>(), nullptr);
+    EXPECT_FLOAT_EQ(nav->LevelNev->GetComponent<Slider>()->maxValue, nav->Distance);
+    for (const Ref<RectTransform>* marker : {&nav->StarR1, &nav->StarR2, &nav->StarR3}) {
+      ASSERT_NE(marker->Get(), nullptr);
+      EXPECT_GE((*marker)->anchoredPosition.x, 0.0f);
+      EXPECT_LE((*marker)->anchoredPosition.x, 400.0f) << "every star lies between the start and the end point";
+    }
+    EXPECT_FALSE(nav->Bomb.empty() || !nav->Bomb[0]);
+
+    // The finish: a trigger with its script, every panel it shows wired.
+    LevelCompleteScript* finish = LevelCompleteScript::Instent.Get();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->object().IsChildOf(root));
+    ASSERT_NE(finish->object().GetComponent<Collider>(), nullptr);
+    EXPECT_TRUE(finish->object().GetComponent<Collider>()->isTrigger());
+    EXPECT_EQ(finish->object().tag(), "Finish");
+    for (const Ref<Object>* o : {&finish->CompletePanel, &finish->LevelTime, &finish->LevelStar, &finish->Star2,
+                                 &finish->Star3, &finish->NextButton, &finish->CongoPanel, &finish->Fatakda,
+                                 &finish->Camera})
+      EXPECT_NE(o->Get(), nullptr);
+    EXPECT_NE(finish->HomeButton.Get(), nullptr);
+    EXPECT_TRUE(finish->StarSprite);
+  }
+}
+
+TEST_F(CourseScenes, TheHudHoldsItsControlsPanelsAndLivesAsTheCodeExpects) {
+  for (int n : {1, 12}) {
+    SCOPED_TRACE("course " + std::to_string(n));
+    ASSERT_TRUE(Load(n));
+    CanvasManager* canvas = CanvasManager::Instance.Get();
+    ASSERT_NE(canvas, nullptr);
+    // The finish locks the first five children beside the pause panel: the five drive buttons.
+    ASSERT_NE(canvas->PlayPanel.Get(), nullptr);
+    Object* controls = canvas->PlayPanel->parent();
+    ASSERT_NE(controls, nullptr);
+    const GameManager* manager = GameManager::insatnce.Get();
+    ASSERT_NE(manager, nullptr);
+    const std::set<const Object*> drive = {&manager->JumpButton->object(), &manager->LeftButton->object(),
+                                           &manager->RightButton->object(), &manager->AcceButton->object(),
+                                           &manager->BrackButton->object()};
+    std::set<const Object*> firstFive;
+    for (int c = 0; c < 5; ++c) {
+      ASSERT_NE(controls->GetChild(c), nullptr);
+      EXPECT_NE(controls->GetChild(c)->GetComponent<Button>(), nullptr);
+      firstFive.insert(controls->GetChild(c));
+    }
+    EXPECT_EQ(firstFive, drive);
+
+    // Every panel is there, hidden, except the starting panel with the course's targets.
+    for (const Ref<Object>* panel : {&canvas->LoadingPanel, &canvas->GameOverPanel, &canvas->CompletePanel,
+                                     &canvas->PlayPanel, &canvas->TutorialPanel}) {
+      ASSERT_NE(panel->Get(), nullptr);
+      EXPECT_FALSE((*panel)->activeSelf()) << (*panel)->Path();
+    }
+    ASSERT_NE(canvas->StartingPanel.Get(), nullptr);
+    EXPECT_TRUE(canvas->StartingPanel->activeSelf());
+    ASSERT_NE(canvas->adImage.Get(), nullptr);
+    ASSERT_NE(canvas->OveradImage.Get(), nullptr);
+    EXPECT_TRUE(canvas->adImage->object().IsChildOf(*canvas->CompletePanel));
+    EXPECT_TRUE(canvas->OveradImage->object().IsChildOf(*canvas->GameOverPanel));
+
+    // The completion rows: the tick (hidden) as child 0's child 0, the label as child 1.
+    LevelCompleteScript* finish = LevelCompleteScript::Instent.Get();
+    ASSERT_NE(finish, nullptr);
+    for (const Ref<Object>* row : {&finish->LevelStar, &finish->LevelTime}) {
+      ASSERT_NE((*row)->GetChild(0), nullptr);
+      ASSERT_NE((*row)->GetChild(0)->GetChild(0), nullptr);
+      EXPECT_FALSE((*row)->GetChild(0)->GetChild(0)->activeSelf());
+      ASSERT_NE((*row)->GetChild(1), nullptr);
+      EXPECT_NE((*row)->GetChild(1)->GetComponent<Text>(), nullptr);
+    }
+    for (const Ref<Object>* star : {&finish->Star2, &finish->Star3}) ASSERT_NE((*star)->GetComponent<UiImage>(), nullptr);
+
+    // Three white hearts, the course labelled.
+    PlayerLife* lives = PlayerLife::Instance.Get();
+    ASSERT_NE(lives, nullptr);
+    ASSERT_EQ(lives->object().childCount(), 3);
+    for (Object* heart : lives->object().children()) {
+      ASSERT_NE(heart->GetComponent<UiImage>(), nullptr);
+      EXPECT_EQ(heart->GetComponent<UiImage>()->color, (Color{1, 1, 1, 1}));
+    }
+    ASSERT_GE(manager->LevelText.size(), 2u);
+    EXPECT_EQ(manager->LevelText[1]->text, "Level " + std::to_string(n));
+  }
+}
+
+}  // namespace
+}  // namespace stuntline
