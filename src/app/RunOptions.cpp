@@ -11,7 +11,7 @@ namespace stuntline {
 const char* RunOptions::Usage() {
   return "usage: stuntline [options]\n"
          "  --headless            no window, no audio device, fixed frame time\n"
-         "  --frame-dt S          frame time of a headless run (default 1/60 s)\n"
+         "  --frame-dt S          frame time of a headless run, 0.0001 to 1 (default 1/60 s)\n"
          "  --scene NAME|INDEX    start in this scene instead of build index 0 (after the persistent objects)\n"
          "  --level N             start course N (0 the tutorial, 1 to 20) as the course list does\n"
          "  --frames N            quit after N frames\n"
@@ -159,8 +159,9 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frame-dt") {
       if (!next(v)) return std::nullopt;
-      if (!ParseDouble(v, o.frameDt) || o.frameDt <= 0 || o.frameDt > 1) {
-        error = "--frame-dt expects seconds in (0, 1], got " + Quoted(v);
+      // Below a tenth of a millisecond the clock would barely move and --seconds never come.
+      if (!ParseDouble(v, o.frameDt) || o.frameDt < 1e-4 || o.frameDt > 1) {
+        error = "--frame-dt expects seconds from 0.0001 to 1, got " + Quoted(v);
         return std::nullopt;
       }
     } else if (a == "--scene") {
