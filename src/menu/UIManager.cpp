@@ -96,7 +96,17 @@ void UIManager::LevelSelection(int LNo) {
   PrepareCourse(engine(), LNo);
   if (Object* screen = LoadingScreen.Get()) screen->SetActive(true);
   engine().time().timeScale = 1;
-  engine().scenes().LoadSceneAsync(CourseSceneIndex(LNo));
+  StartCoroutine(CoverWhileLoading(engine().scenes().LoadSceneAsync(CourseSceneIndex(LNo))));
+}
+
+Routine UIManager::CoverWhileLoading(std::shared_ptr<LoadOperation> load) {
+  // A course scene that loads replaces the menu, and this routine with it. One
+  // that fails (its file broken or missing) leaves the menu running: uncover it
+  // so the player can choose again.
+  co_await WaitUntil([load] { return load->isDone(); });
+  if (!load->failed()) co_return;
+  LogError("menu", "course scene {} did not load; back to the course list", load->sceneName());
+  if (Object* screen = LoadingScreen.Get()) screen->SetActive(false);
 }
 
 void UIManager::SetTrue(Object* obj) {

@@ -1,6 +1,7 @@
 #pragma once
 // The home menu. For now: its set-up fills the course list, the course list's
 // star slots and total, and a course chosen from the list starts loading.
+#include <memory>
 #include <string>
 
 #include "platform/core/Asset.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/Text.h"
 
 namespace stuntline {
+
+class LoadOperation;
 
 class UIManager : public Behaviour {
  public:
@@ -45,6 +48,7 @@ class UIManager : public Behaviour {
 
  private:
   void Earn(Object* entry, int slot);
+  Routine CoverWhileLoading(std::shared_ptr<LoadOperation> load);
   bool reported_ = false;
 };
 

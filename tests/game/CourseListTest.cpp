@@ -152,5 +152,20 @@ TEST_F(CourseListTest, ADoubleTapStartsOneLoadOfTheFirstCourse) {
   EXPECT_EQ(SceneName(), "Levels");
 }
 
+TEST_F(CourseListTest, ACourseSceneThatFailsToLoadUncoversTheListForAnotherChoice) {
+  std::filesystem::remove(dir / "scenes" / "Levels.scene.json");
+  MakeMenu();
+  Frames(1);
+  const std::string home = SceneName();
+  menu->LevelSelection(2);
+  Frames(2);
+  EXPECT_EQ(SceneName(), home);
+  ASSERT_EQ(UIManager::Instance.Get(), menu);
+  EXPECT_FALSE(menu->LoadingScreen->activeSelf());
+  menu->LevelSelection(11);
+  Frames(1);
+  EXPECT_EQ(SceneName(), "Levels1");
+}
+
 }  // namespace
 }  // namespace stuntline::test

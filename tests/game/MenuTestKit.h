@@ -1,7 +1,7 @@
 #pragma once
-// An engine over a scratch asset folder whose build list names small scene
-// files written by the test: enough to watch the menu load scenes and the
-// persistent objects outlive them.
+// An engine over a scratch asset folder (the shipped course catalogue, and a
+// build list naming small scene files written by the test): enough to watch
+// the menu load scenes and the persistent objects outlive them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,6 +26,9 @@ class MenuFixture : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() /
           ("stuntline-menu-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "courses");
+    std::filesystem::copy_file(std::filesystem::path(STUNTLINE_ASSET_DIR) / "courses" / "catalogue.json",
+                               dir / "courses" / "catalogue.json");
     ProjectSettings settings = ProjectSettings::Defaults(dir);
     settings.buildList = {"Temp", "Load_Home_Scene", "Levels", "Levels1", "Home"};
     for (const auto& name : settings.buildList) WriteScene(name, "[]");
