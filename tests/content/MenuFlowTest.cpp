@@ -65,20 +65,27 @@ TEST_F(MenuFlow, TheHomeMenuComesFifteenSecondsAfterStartWhateverThePlayerDoes) 
 }
 
 TEST_F(MenuFlow, EveryRouteEndsWithOneOfEachPersistentObject) {
+  const std::string list = "15.5 click HomeCanvas/HomePanel/Play\n16 click HomeCanvas/LevelPanel/LevelMain/";
   const struct {
+    const char* what;
     std::vector<std::string> args;
+    std::string timeline;
+    const char* scene;
     int readers;  // a further reader is not persistent and lives on with the scene that brought it
   } routes[] = {
-      {{"--seconds", "15.2"}, 1},                   // the start-up screens, then the home menu
-      {{"--scene", "Home", "--frames", "10"}, 1},   // the home menu started directly
-      {{"--scene", "Temp", "--frames", "10"}, 2},   // the first screen's own copies come second
-      {{"--scene", "TestTrack", "--frames", "10"}, 1},  // a scene that brings a GlobalVariable of its own
-      {{"--level", "1", "--frames", "10"}, 1},      // a course of each course scene
-      {{"--level", "12", "--frames", "10"}, 1},
+      {"start-up screens, home", {"--seconds", "15.2"}, "", "Home", 1},
+      {"start-up screens, home, course 1", {"--seconds", "17"}, list + "Course1/Button\n", "Levels", 1},
+      {"start-up screens, home, course 12", {"--seconds", "17"}, list + "Course12/Button\n", "Levels1", 1},
+      {"home started directly", {"--scene", "Home", "--frames", "10"}, "", "Home", 1},
+      {"course 1 started directly", {"--level", "1", "--frames", "10"}, "", "Levels", 1},
+      {"course 12 started directly", {"--level", "12", "--frames", "10"}, "", "Levels1", 1},
+      {"the first screen again", {"--scene", "Temp", "--frames", "10"}, "", "Temp", 2},
+      {"a scene with its own GlobalVariable", {"--scene", "TestTrack", "--frames", "10"}, "", "TestTrack", 1},
   };
   for (const auto& route : routes) {
-    SCOPED_TRACE(route.args[1]);
-    const GameResult r = Run(route.args);
+    SCOPED_TRACE(route.what);
+    const GameResult r = Run(route.args, route.timeline);
+    EXPECT_EQ(r.report["scene"], route.scene);
     for (const char* type : kPersistent) {
       EXPECT_EQ(CountCarrying(r.dump, type), std::string(type) == "ReadJson" ? route.readers : 1) << type;
       EXPECT_EQ(CountCarrying(r.dump, type, true), 1) << type << " must be persistent";
@@ -129,18 +136,42 @@ TEST_F(MenuFlow, ACourseChosenFromTheListSetsUpItsRun) {
     std::vector<int> taps;  // entries tapped in one frame
     int course;
     int targetTime;
-  } choices[] = {{{1}, 1, 65}, {{12}, 12, 350}, {{3, 15}, 3, 130}};  // a double tap starts the first course only
+    const char* scene;
+  } choices[] = {{{1}, 1, 65, "Levels"}, {{12}, 12, 350, "Levels1"},
+                 {{3, 15}, 3, 130, "Levels"}};  // a double tap starts the first course only
   for (const auto& c : choices) {
     SCOPED_TRACE(c.course);
     std::string timeline = "0.2 click HomeCanvas/HomePanel/Play\n";
     for (int tap : c.taps) timeline += "0.5 click HomeCanvas/LevelPanel/LevelMain/Course" + std::to_string(tap) + "/Button\n";
     const GameResult r = Run({"--scene", "Home", "--frames", "20", "--set", "SavePoint=2"}, timeline);
+    EXPECT_EQ(r.report["scene"], c.scene);
     const json& values = r.report["statics"]["GlobalVariable"];
     EXPECT_EQ(values["SelectedLevel"], c.course);
     EXPECT_EQ(values["LevelPassTime"], c.targetTime);
     EXPECT_EQ(values["LevelPassCoin"], 3);
     EXPECT_EQ(values["PlayerLife"], 3);
     EXPECT_EQ(r.report["prefs"]["SavePoint"]["value"], 0);
+  }
+}
+
+TEST_F(MenuFlow, LevelStartsACourseAsTheListWouldWithItsBike) {
+  const struct {
+    int course;
+    const char* scene;
+    int targetTime;
+  } courses[] = {{0, "Levels", 65}, {1, "Levels", 65}, {10, "Levels", 350}, {11, "Levels1", 350},
+                 {20, "Levels1", 350}};
+  for (const auto& c : courses) {
+    SCOPED_TRACE(c.course);
+    const GameResult r = Run({"--level", std::to_string(c.course), "--frames", "10", "--set", "SavePoint=2"});
+    EXPECT_EQ(r.report["scene"], c.scene);
+    const json& values = r.report["statics"]["GlobalVariable"];
+    EXPECT_EQ(values["SelectedLevel"], c.course);
+    EXPECT_EQ(values["LevelPassTime"], c.targetTime);
+    EXPECT_EQ(values["LevelPassCoin"], 3);
+    EXPECT_EQ(values["PlayerLife"], 3);
+    EXPECT_EQ(r.report["prefs"]["SavePoint"]["value"], 0);
+    EXPECT_TRUE(r.report["statics"]["BikeController"]["instance"].is_string()) << "the course made no bike";
   }
 }
 
