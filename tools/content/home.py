@@ -63,7 +63,7 @@ def home_panel():
                                                                              pos=(66, 36), size=(700, 40)),
                  24, [1, 1, 1, 0.85], 3)
     # Reaches past the left edge, where the veil's clear end column lies.
-    shade = image("Shade", rect((0, 0), (0.55, 1), pivot=(0, 0.5), pos=(-12, 0), size=(12, 0)), "ui/ShadeLeft.png",
+    shade = image("Shade", rect((0, 0), (0.55, 1), pivot=(0, 0.5), pos=(-30, 0), size=(30, 0)), "ui/ShadeLeft.png",
                   WHITE, raycast=False)
     return obj("HomePanel", [fill()], children=[shade, title, subtitle, badge, play, hint], layer="UI")
 
