@@ -350,16 +350,16 @@ void BikeController::SetPitchForEngineSound() {
   if (accelerate) {
     RigidBody* rear = Body(rearWheel);
     const Vec3 w = rear ? rear->angularVelocity() : Vec3(0.0f);
-    target = 1 + 2 * dt * glm::dot(w, w) / speed;
+    target = 1 + pitchRise * dt * glm::dot(w, w) / speed;
   } else {
-    target = pitch - 2 * dt;
+    target = pitch - pitchFall * dt;
   }
-  pitch = Clamp(target, 0.5f, 1.8f);
+  pitch = Clamp(target, pitchTargetMin, pitchTargetMax);
 }
 
 void BikeController::SetSound() {
   const float dt = engine().time().deltaTime();
-  pitch = Clamp(pitch - 1.2f * dt, 0.3f, 1.2f);
+  pitch = Clamp(pitch - pitchSettle * dt, pitchMin, pitchMax);
   if (SoundManger* sound = SoundManger::instance.Get())
     if (AudioSource* engineSound = sound->engineSound.Get()) engineSound->pitch = pitch;
 }

@@ -61,6 +61,13 @@ class BikeController : public Behaviour {
   float tiltDeadZone = 0.2f;                             // of the device's sideways tilt, in g
   float rearWheelMass = 5;                               // while not leaning forward
   float leanForwardRearWheelMass = 1;                    // a light rear wheel lets the bike tip onto its nose
+  float pitchRise = 2;                                   // engine pitch target: 1 + this x dt x spin squared / speed
+  float pitchFall = 2;                                   // per second, of the target without throttle
+  float pitchTargetMin = 0.5f;
+  float pitchTargetMax = 1.8f;
+  float pitchSettle = 1.2f;                              // per second, of the pitch the engine plays
+  float pitchMin = 0.3f;
+  float pitchMax = 1.2f;
 
   // State.
   RaycastHit hit;

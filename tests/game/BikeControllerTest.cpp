@@ -274,13 +274,14 @@ TEST_F(BikeControllerTest, EnginePitchStaysWithinItsBounds) {
   bike->accelerate = true;
   Rear().SetAngularVelocity(Vec3(0, 0, -50));
   Frames(10);
-  EXPECT_FLOAT_EQ(bike->pitch, 1.2f);
+  EXPECT_FLOAT_EQ(bike->pitch, bike->pitchMax);  // 1.2: the wheel at its cap drives the target past it
   bike->accelerate = false;
   Frames(60);
-  EXPECT_NEAR(bike->pitch, 0.5f - 1.2f / 60, 1e-4);
+  // Without throttle the target sinks to its floor, and the played pitch one frame's settling below it.
+  EXPECT_NEAR(bike->pitch, bike->pitchTargetMin - bike->pitchSettle / 60, 1e-4);
   BikeController::isControllable = false;
   Frames(120);
-  EXPECT_FLOAT_EQ(bike->pitch, 0.3f);
+  EXPECT_FLOAT_EQ(bike->pitch, bike->pitchMin);
 }
 
 TEST_F(BikeControllerTest, RiderInputSetsTheIntentionsAndTheRearWheelMass) {

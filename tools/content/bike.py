@@ -60,6 +60,13 @@ RIDE_TUNING = {
     "tiltDeadZone": 0.2,
     "rearWheelMass": TUNING["rearWheelMass"],
     "leanForwardRearWheelMass": 1,
+    "pitchRise": 2,
+    "pitchFall": 2,
+    "pitchTargetMin": 0.5,
+    "pitchTargetMax": 1.8,
+    "pitchSettle": 1.2,
+    "pitchMin": 0.3,
+    "pitchMax": 1.2,
 }
 
 
