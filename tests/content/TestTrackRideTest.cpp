@@ -42,7 +42,7 @@ class TestTrackRide : public ::testing::Test {
 };
 
 TEST_F(TestTrackRide, HoldingTheThrottleRidesPastFortyMetresWithTheCameraAlongside) {
-  const Ride r = RideOk("0.0 key Up down\n", 240);  // 4 s
+  const Ride r = RideOk("0.0 key Up down\n", 228);  // 3.8 s
   ASSERT_TRUE(r.report.contains("bike"));
   EXPECT_GT(r.X(), 40.0);
   EXPECT_LT(r.X(), 60.0) << "still short of the kicker";
