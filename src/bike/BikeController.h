@@ -114,10 +114,6 @@ class BikeController : public Behaviour {
   float BodyAngle() const;
   /// The rear wheel's mass for a lean: light while leaning forward.
   float RearWheelMassFor(bool leanForward) const { return leanForward ? leanForwardRearWheelMass : rearWheelMass; }
-  /// The ground probes' rules, as set up from the tuning.
-  const GroundProbe& groundProbe() const { return probe_; }
-  /// The flip marks, as set up from the tuning.
-  const FlipCounter& flipCounter() const { return flipCounter_; }
   /// Layers the ground probes see: every one but "Ignore Raycast" and the bike's and rider's own.
   std::uint32_t probeLayers() const { return probeLayers_; }
 

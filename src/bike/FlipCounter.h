@@ -26,8 +26,6 @@ class FlipCounter {
   /// completes, disarming it. A back flip is looked for before a front flip.
   Flip Look(float angle, bool crashed, bool& armed) const;
 
-  const Marks& marks() const { return marks_; }
-
  private:
   Marks marks_;
 };

@@ -31,8 +31,6 @@ class GroundProbe {
   /// Whether a finding ends the time a wheel has spent off the ground (any collider does).
   static bool Touches(Finding f) { return f != Finding::Nothing; }
 
-  float margin() const { return margin_; }
-
  private:
   float margin_ = 0.2f;
 };
