@@ -71,9 +71,9 @@ def fireworks():
     for i, (start, end) in enumerate(colours):
         rockets.append(obj("Burst%d" % i, [
             {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "duration": 0.9 + 0.2 * i,
-             "emissionRate": 0, "burstCount": 70, "lifetime": 1.3, "startSpeed": 7, "spread": 180,
-             "startSize": 0.35, "endSize": 0.1, "startColor": start, "endColor": end, "gravity": 3.0,
-             "additive": True, "seed": 21 + i}], position=(-4 + 3.5 * i, 9 + 2.5 * (i % 2), 6 + 2 * (i % 3))))
+             "emissionRate": 0, "burstCount": 90, "lifetime": 1.4, "startSpeed": 6, "spread": 180,
+             "startSize": 0.55, "endSize": 0.15, "startColor": start, "endColor": end, "gravity": 2.5,
+             "seed": 21 + i}], position=(-6 + 4 * i, 7.5 + 1.5 * (i % 2), 5 + 2 * (i % 3))))
     return obj("Fireworks", [{"type": "AudioSource", "clip": "sounds/fireworks.wav", "playOnAwake": False,
                               "loop": False}], children=rockets, active=False)
 
