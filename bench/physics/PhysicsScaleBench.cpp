@@ -47,25 +47,31 @@ void SetCounters(benchmark::State& state, int n, const char* things = "objects")
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Times build on a fresh world each iteration, leaving the world's own making and teardown out.
-template <class Build>
-void TimeBuilds(benchmark::State& state, Build&& build) {
+// Each iteration on a fresh world: prepare untimed, then timed, then the teardown, timed when asked.
+template <class Prepare, class Timed>
+void TimeOnFreshWorlds(benchmark::State& state, Prepare&& prepare, Timed&& timed, bool timeTeardown = false) {
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<World>();
+    prepare(*w);
     state.ResumeTiming();
-    build(*w);
-    state.PauseTiming();
+    timed(*w);
+    if (!timeTeardown) state.PauseTiming();
     w.reset();
-    state.ResumeTiming();
+    if (!timeTeardown) state.ResumeTiming();
   }
+}
+
+void Nothing(World&) {}
+void FirstFrames(World& w) {
+  for (int i = 0; i < 4; ++i) w.engine->Frame(0.02);
 }
 
 void BM_Load(benchmark::State& state) {
   SetLogVerbose(false);
   const auto kind = static_cast<Kind>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  TimeBuilds(state, [&](World& w) { Populate(w, kind, n); });
+  TimeOnFreshWorlds(state, Nothing, [&](World& w) { Populate(w, kind, n); });
   SetCounters(state, n);
 }
 
@@ -80,9 +86,18 @@ void BM_Step(benchmark::State& state) {
   ball.SetPosition({1.0f, 50.0f, 0.0f});
   ball.AddComponent<SphereCollider>();
   ball.AddComponent<RigidBody>();
-  // The broadphase files pieces that stay put among its fixed ones over the first steps.
-  for (int i = 0; i < 4; ++i) w.engine->Frame(0.02);
+  FirstFrames(w);  // timed on their own below
   for (auto _ : state) w.engine->Frame(0.02);
+  SetCounters(state, n);
+}
+
+// The first steps after a load: on the second one the broadphase moves every piece that stayed
+// put into its tree of fixed ones, once.
+void BM_FirstSteps(benchmark::State& state) {
+  SetLogVerbose(false);
+  const auto kind = static_cast<Kind>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  TimeOnFreshWorlds(state, [&](World& w) { Populate(w, kind, n); }, FirstFrames);
   SetCounters(state, n);
 }
 
@@ -90,14 +105,13 @@ void BM_Teardown(benchmark::State& state) {
   SetLogVerbose(false);
   const auto kind = static_cast<Kind>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<World>();
-    Populate(*w, kind, n);
-    w->engine->Frame(0.02);
-    state.ResumeTiming();
-    w.reset();
-  }
+  TimeOnFreshWorlds(
+      state,
+      [&](World& w) {
+        Populate(w, kind, n);
+        w.engine->Frame(0.02);
+      },
+      Nothing, true);
   SetCounters(state, n);
 }
 
@@ -108,6 +122,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Load)->Apply(Sizes);
 BENCHMARK(BM_Teardown)->Apply(Sizes);
+BENCHMARK(BM_FirstSteps)->Apply(Sizes);
 BENCHMARK(BM_Step)->Args({kStatic, 10000})->Args({kStatic, 100000})->Args({kDynamic, 10000})->Args({kDynamic, 50000})
     ->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -116,7 +131,7 @@ void BM_CollidersOnOneBody(benchmark::State& state) {
   SetLogVerbose(false);
   const int k = static_cast<int>(state.range(0));
   const bool bodyLast = state.range(1) != 0;
-  TimeBuilds(state, [&](World& w) {
+  TimeOnFreshWorlds(state, Nothing, [&](World& w) {
     Object& o = w.engine->CreateDormant("Crate", nullptr);
     if (!bodyLast) o.AddComponent<RigidBody>();
     for (int i = 0; i < k; ++i) o.AddComponent<BoxCollider>()->SetCenter({0.01f * static_cast<float>(i), 0.0f, 0.0f});
