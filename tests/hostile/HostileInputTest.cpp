@@ -164,7 +164,7 @@ TEST_P(HostileInputTest, EndsWithItsExitCodeAndOneLineNamingTheCulprit) {
 
 TEST_F(HostileInputTest, AStopAskedForDuringALongLoadEndsTheLoad) {
   ASSERT_EQ(Run({"--frames", "0", "--set", "Coin=42"}, STUNTLINE_ASSET_DIR).exitCode, 0);
-  // Most of a second to read and far longer to build: the signal lands inside the load.
+  // Most of a second to read and far longer to build.
   Write("assets/scenes/Hostile.scene.json", Scene(R"({"name": "Root", "children": )" + List(R"({"name": "o"})", 900000) + "}"));
   const std::string cmd = "exec " + Command({"--scene", "Hostile", "--frames", "100000"}, dir / "assets") + " >" +
                           Quote((dir / "out.txt").string()) + " 2>&1";
@@ -174,7 +174,19 @@ TEST_F(HostileInputTest, AStopAskedForDuringALongLoadEndsTheLoad) {
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Signal once the game has its handler (before that, SIGTERM simply ends any
+  // program); the load of that many objects is still ahead or under way then.
+  bool listening = false;
+  for (int i = 0; i < 3000 && !listening; ++i) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    std::getline(status, name);  // "Name:\tstuntline" once the shell has become the game
+    if (name.find("stuntline") != std::string::npos)
+      for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) listening = (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    if (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(listening) << "the game never listened for SIGTERM";
   kill(pid, SIGTERM);
   int status = 0;
   bool ended = false;
