@@ -96,16 +96,20 @@ void UIManager::LevelSelection(int LNo) {
   PrepareCourse(engine(), LNo);
   if (Object* screen = LoadingScreen.Get()) screen->SetActive(true);
   engine().time().timeScale = 1;
-  StartCoroutine(CoverWhileLoading(engine().scenes().LoadSceneAsync(CourseSceneIndex(LNo))));
+  courseLoad_ = engine().scenes().LoadSceneAsync(CourseSceneIndex(LNo));
+  StartCoroutine(CoverWhileLoading());
 }
 
-Routine UIManager::CoverWhileLoading(std::shared_ptr<LoadOperation> load) {
+// The load is a member, not a parameter: the routine outlives the call that
+// started it, and a by-value parameter of a routine is not safe to rely on here.
+Routine UIManager::CoverWhileLoading() {
   // A course scene that loads replaces the menu, and this routine with it. One
   // that fails (its file broken or missing) leaves the menu running: uncover it
   // so the player can choose again.
-  co_await WaitUntil([load] { return load->isDone(); });
-  if (!load->failed()) co_return;
-  LogError("menu", "course scene {} did not load; back to the course list", load->sceneName());
+  co_await WaitUntil([this] { return !courseLoad_ || courseLoad_->isDone(); });
+  if (!courseLoad_ || !courseLoad_->failed()) co_return;
+  LogError("menu", "course scene {} did not load; back to the course list", courseLoad_->sceneName());
+  courseLoad_.reset();
   if (Object* screen = LoadingScreen.Get()) screen->SetActive(false);
 }
 

@@ -48,7 +48,8 @@ class UIManager : public Behaviour {
 
  private:
   void Earn(Object* entry, int slot);
-  Routine CoverWhileLoading(std::shared_ptr<LoadOperation> load);
+  Routine CoverWhileLoading();
+  std::shared_ptr<LoadOperation> courseLoad_;  // the course scene being loaded
   bool reported_ = false;
 };
 
