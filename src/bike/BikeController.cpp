@@ -1,5 +1,7 @@
 #include "bike/BikeController.h"
 
+#include <algorithm>
+
 #include "bike/BikeRiderAnim.h"
 #include "bike/BodyTrigger.h"
 #include "bike/SmoothFollow.h"
@@ -108,9 +110,16 @@ void BikeController::FixedUpdate() {
       rear->SetVelocity(Vec3(0, v.y, v.z));
       v = front->velocity();
       front->SetVelocity(Vec3(0, v.y, v.z));
+      // The brake holds the wheels still as well: a rear wheel left spinning from the
+      // throttle would drive the bike off again the moment the brake is let go.
+      rear->SetAngularVelocity(Vec3(0));
+      front->SetAngularVelocity(Vec3(0));
       if (b->velocity().x > 0 && !inAir) {
         // Braking at speed ends the step here: no lean, no probes this step.
-        b->AddForce(Vec3(-brakeDeceleration, 0, 0), ForceMode::Acceleration);
+        // No harder than brings the body to rest within this step: a brake stops the
+        // bike, it never throws it backwards.
+        const float deceleration = std::min(brakeDeceleration, b->velocity().x / dt);
+        b->AddForce(Vec3(-deceleration, 0, 0), ForceMode::Acceleration);
         return;
       }
     }

@@ -129,7 +129,7 @@ TEST_F(TestTrackRide, BrakingHardStopsTheBikeOnBothWheelsAndItRidesOnWhenRelease
                                  std::to_string(c.throttle) + " key Down down\n" + std::to_string(released) +
                                  " key Down up\n" + std::to_string(again) + " key Up down\n";
     const Ride r = RideOk(timeline, static_cast<int>((again + 1.5) * 60));
-    double noseStand = 0, since = -1, stoppedAt = -1, xAgain = 0;
+    double noseStand = 0, since = -1, stoppedAt = -1, xAgain = 0, xReleased = 0, drift = 0;
     for (const json& f : r.trace) {
       const json& b = f["bike"];
       const double t = f["t"].get<double>();
@@ -143,6 +143,8 @@ TEST_F(TestTrackRide, BrakingHardStopsTheBikeOnBothWheelsAndItRidesOnWhenRelease
       if (t < released && t > c.throttle && stoppedAt < 0 && std::abs(b["velocity"][0].get<double>()) < 0.5)
         stoppedAt = t;
       if (t <= again) xAgain = b["position"][0].get<double>();
+      if (t <= released) xReleased = b["position"][0].get<double>();
+      else if (t <= again) drift = std::max(drift, std::abs(b["position"][0].get<double>() - xReleased));
       if (t > released - 0.2 && t < released) {
         EXPECT_FALSE(b["inAir"].get<bool>()) << t << " s: both wheels down at the end of the brake";
         EXPECT_FALSE(b["FrontWheelinAir"].get<bool>()) << t;
@@ -151,6 +153,7 @@ TEST_F(TestTrackRide, BrakingHardStopsTheBikeOnBothWheelsAndItRidesOnWhenRelease
     }
     EXPECT_LE(noseStand, 0.5) << "seconds on the front wheel";
     EXPECT_GT(stoppedAt, 0) << "the bike stopped while the brake was held";
+    EXPECT_LT(drift, 0.05) << "metres rolled with neither brake nor throttle: it stays stopped";
     EXPECT_GT(r.X() - xAgain, 3.0) << "and rode on under throttle";
   }
 }

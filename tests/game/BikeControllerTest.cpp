@@ -122,6 +122,17 @@ TEST_F(BikeControllerTest, BrakingAtSpeedEndsTheStepBeforeLeanAndProbes) {
   EXPECT_NEAR(glm::distance(plain, leaning), 0, 0.05);
 }
 
+TEST_F(BikeControllerTest, TheBrakeHoldsTheWheelsAndNeverThrowsTheBikeBackwards) {
+  MakeBike();
+  Frames(20);
+  Rear().SetAngularVelocity(Vec3(0, 0, -40));  // spinning from the throttle
+  Body().SetVelocity(Vec3(0.3f, 0, 0));         // all but stopped
+  bike->brake = true;
+  engine.Frame(0.02);
+  EXPECT_LT(glm::length(Rear().angularVelocity()), 0.01f) << "a braked wheel does not turn";
+  EXPECT_GT(Body().velocity().x, -0.1f) << "the brake's pull stops the body at rest, not past it";
+}
+
 TEST_F(BikeControllerTest, LeaningBackWinsOverLeaningForward) {
   // On the ground, where the two leans differ: leaning back turns the bike with its own factor and
   // lifts the front, leaning forward turns it harder with no lift. One step at speed each.
