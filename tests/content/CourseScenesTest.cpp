@@ -17,6 +17,7 @@
 #include "level/PlayerLife.h"
 #include "level/SavePoint.h"
 #include "level/StarScript.h"
+#include "level/TimeCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Collider.h"
@@ -54,6 +55,28 @@ class CourseScenes : public ::testing::Test {
     if (!engine->scenes().LoadSceneNow(n >= 11 ? "Levels1" : "Levels")) return false;
     for (int f = 0; f < 2; ++f) engine->Frame(1.0 / 60);
     return true;
+  }
+
+  void Frames(int n) {
+    for (int f = 0; f < n; ++f) engine->Frame(1.0 / 60);
+  }
+  // Click a button of the HUD as a tap would; false when it is not there or not shown.
+  bool Click(const std::string& path) {
+    Object* o = engine->Find("Canvas/" + path);
+    Button* button = o ? o->GetComponent<Button>() : nullptr;
+    if (!button || !o->activeInHierarchy()) return false;
+    button->Click();
+    return true;
+  }
+  bool Shown(const std::string& path) const {
+    const Object* o = engine->Find("Canvas/" + path);
+    return o && o->activeInHierarchy();
+  }
+  // Frames until the scene load started by a button has replaced the course.
+  std::string SceneAfterLoad() {
+    for (int f = 0; f < 120 && engine->scenes().loading(); ++f) Frames(1);
+    Frames(1);
+    return engine->scenes().ActiveSceneName();
   }
 
   std::unique_ptr<Engine> engine;
@@ -185,6 +208,57 @@ TEST_F(CourseScenes, TheHudHoldsItsControlsPanelsAndLivesAsTheCodeExpects) {
     ASSERT_GE(manager->LevelText.size(), 2u);
     EXPECT_EQ(manager->LevelText[1]->text, "Level " + std::to_string(n));
   }
+}
+
+// The panels' buttons, tapped as a player would, do what they say.
+TEST_F(CourseScenes, ThePanelButtonsPauseContinueAndLeaveTheCourse) {
+  ASSERT_TRUE(Load(1));
+  ASSERT_TRUE(Click("StartingPanel/Box/Go"));
+  EXPECT_FALSE(Shown("StartingPanel"));
+  TimeCounter::TimerBool = true;  // as the first throttle does
+
+  ASSERT_TRUE(Click("Controls/PauseButton"));
+  EXPECT_TRUE(Shown("Controls/PlayPanel"));
+  EXPECT_EQ(engine->time().timeScale, 0.0f);
+  EXPECT_FALSE(TimeCounter::TimerBool);
+  ASSERT_TRUE(Click("Controls/PlayPanel/Box/Resume"));
+  EXPECT_FALSE(Shown("Controls/PlayPanel"));
+  EXPECT_EQ(engine->time().timeScale, 1.0f);
+  EXPECT_TRUE(TimeCounter::TimerBool);
+
+  // A crash that cost a life: the fail panel comes three game seconds later, and Continue respawns.
+  Object* wreck = &engine->FindObjectOfType<BikeController>()->object();
+  GlobalVariable::PlayerLife = 2;
+  BikeController::crash = true;
+  Frames(60 * 7);
+  ASSERT_TRUE(Shown("GameOverPanel"));
+  ASSERT_TRUE(Click("GameOverPanel/Box/Continue"));
+  Frames(2);
+  EXPECT_FALSE(Shown("GameOverPanel"));
+  EXPECT_FALSE(BikeController::crash);
+  EXPECT_EQ(engine->time().timeScale, 1.0f);
+  auto bikes = engine->FindObjectsOfType<BikeController>();
+  ASSERT_EQ(bikes.size(), 1u);
+  EXPECT_NE(&bikes[0]->object(), wreck) << "a fresh bike";
+  EXPECT_EQ(GlobalVariable::PlayerLife, 2);
+
+  // The finish's panel leads on to course 2.
+  ASSERT_NE(CanvasManager::Instance.Get(), nullptr);
+  CanvasManager::Instance->CompletePanel->SetActive(true);  // as the finish does four seconds on
+  ASSERT_TRUE(Click("CompletePanel/Box/Next"));
+  EXPECT_TRUE(Shown("LoadingPanel"));
+  EXPECT_EQ(SceneAfterLoad(), "Levels");
+  EXPECT_EQ(GlobalVariable::SelectedLevel, 2);
+
+  // Restart reloads the course; Home goes to the home menu.
+  ASSERT_TRUE(Click("Controls/PauseButton"));
+  ASSERT_TRUE(Click("Controls/PlayPanel/Box/Restart"));
+  EXPECT_EQ(SceneAfterLoad(), "Levels");
+  EXPECT_EQ(GlobalVariable::SelectedLevel, 2);
+  EXPECT_TRUE(Shown("StartingPanel")) << "a new run";
+  ASSERT_TRUE(Click("Controls/PauseButton"));
+  ASSERT_TRUE(Click("Controls/PlayPanel/Box/Home"));
+  EXPECT_EQ(SceneAfterLoad(), "Home");
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ def place(prefab, x, name=None, y=0.0, z=0.0):
     return o
 
 
+def start_gate():
+    """Checkpoint "0": the bike appears on it, so its pole and flag on the camera's side stay away."""
+    gate = place("pickups/Checkpoint", 0, "0")
+    gate["overrides"] = [{"path": "PoleNear", "active": False}, {"path": "Flag", "active": False}]
+    return gate
+
+
 def stub(n):
     """A short course that holds the whole contract: a start and a second checkpoint, one to three
     kicker jumps with a bomb under the first, three stars, coins, a spinning prop and the finish.
@@ -41,7 +48,7 @@ def stub(n):
     stars = [place("pickups/Star", x, str(k + 1), y=1.1) for k, x in enumerate((26, second + 6, finish - 14))]
     return obj(root_name(n), children=[
         obj("Track", children=pieces),
-        obj("SavePoites", children=[place("pickups/Checkpoint", 0, "0"), place("pickups/Checkpoint", second, "1")]),
+        obj("SavePoites", children=[start_gate(), place("pickups/Checkpoint", second, "1")]),
         obj("Stars", children=stars),
         obj("Coins", children=coins),
         obj("Bombs", children=[place("pickups/Bomb", kickers[0] + 14, "Bomb0", y=0.35)]),

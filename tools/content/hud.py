@@ -155,14 +155,14 @@ def starting_panel():
 
 
 def game_over_panel():
-    box = popping_box((720, 470), [
+    box = popping_box((760, 460), [
         heading("CRASHED!", color=RED, size=56),
         label("Level", "", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -104), size=(0, 40)), 28, GOLD, bold=True),
         promotion("OverAd", (0, 148), (300, 150)),
         panel_button("Continue", "CONTINUE", (0, 36), (300, 88), [canvas_call("Reset")], GREEN, keys=["Return"],
                      font=36),
-        panel_button("Restart", "RESTART", (-240, 36), (150, 76), [canvas_call("LevelReset")], ORANGE, font=26),
-        panel_button("Home", "HOME", (240, 36), (150, 76), [canvas_call("Home")], BLUE, font=26),
+        panel_button("Restart", "RESTART", (-250, 36), (170, 76), [canvas_call("LevelReset")], ORANGE, font=26),
+        panel_button("Home", "HOME", (250, 36), (170, 76), [canvas_call("Home")], BLUE, font=26),
     ])
     return panel("GameOverPanel", box)
 
