@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UiSystem.h"
+#include "state/KeyBindings.h"
 #include "state/GlobalVariable.h"
 
 namespace stuntline {
@@ -116,6 +117,7 @@ bool Runner::StartEngine(std::string& error) {
   // Input first: the UI reads this frame's pointer events after it.
   // A headless run plays its timeline and ignores whatever is plugged in.
   engine_->AddService<Input>(InputConfig{.headless = options_.headless, .openDevices = !options_.headless});
+  KeyBindings::Apply(*engine_);
   engine_->AddService<UiSystem>();  // after Input: it routes this frame's pointer events
   engine_->AddService<PhysicsWorld>();
   // Headless runs keep every source's state without a sound device.

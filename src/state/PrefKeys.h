@@ -68,6 +68,11 @@ inline std::string MoreAppName(int k) { return "MoreAppName" + std::to_string(k)
 inline std::string MoreAppPkgName(int k) { return "MoreAppPkgName" + std::to_string(k); }
 inline std::string MoreAppLink(int m) { return "MoreAppLink" + std::to_string(m); }
 
+// Key bindings.
+/// "bind."+action: the player's keys for an action, names joined by commas
+/// (state/KeyBindings.h). No other key has a dot in it, so these never meet the game's. string.
+inline std::string Binding(const std::string& action) { return "bind." + action; }
+
 // Rating.
 inline constexpr const char* kRateupDone = "RateupDone";
 

@@ -33,6 +33,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardShortcut.h"
+#include "state/KeyBindings.h"
 #include "platform/ui/Text.h"
 
 namespace stuntline {
@@ -310,15 +311,18 @@ TEST_F(TestTrackContent, LabelsAndOnScreenButtonsAreBoundForAPhone) {
   EXPECT_FALSE(labels->AirtimeText->object().activeSelf());
   ASSERT_NE(labels->flipLabel.Get(), nullptr);
 
+  // Each button plays an action whose default keys are the arrows and WASD (or Space).
+  const KeyBindings::Table defaults = KeyBindings::Defaults(std::string(STUNTLINE_ASSET_DIR) + "/input/bindings.json");
   const struct {
     const char* name;
+    const char* action;
     std::vector<std::string> keys;
     bool right, bottom;
-  } buttons[] = {{"Accelerate", {"Up", "W"}, true, true},
-                 {"Brake", {"Down", "S"}, true, true},
-                 {"LeanBack", {"Left", "A"}, false, true},
-                 {"LeanForward", {"Right", "D"}, false, true},
-                 {"Jump", {"Space"}, true, true}};
+  } buttons[] = {{"Accelerate", "accelerate", {"Up", "W"}, true, true},
+                 {"Brake", "brake", {"Down", "S"}, true, true},
+                 {"LeanBack", "leanBack", {"Left", "A"}, false, true},
+                 {"LeanForward", "leanForward", {"Right", "D"}, false, true},
+                 {"Jump", "jump", {"Space"}, true, true}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.name);
     Object* o = canvas->Find(std::string("Controls/") + b.name);
@@ -326,7 +330,10 @@ TEST_F(TestTrackContent, LabelsAndOnScreenButtonsAreBoundForAPhone) {
     ASSERT_NE(o->GetComponent<Button>(), nullptr);
     auto* keys = o->GetComponent<KeyboardShortcut>();
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->keys, b.keys);
+    EXPECT_TRUE(keys->keys.empty());
+    EXPECT_EQ(keys->action, b.action);
+    ASSERT_TRUE(defaults.contains(b.action));
+    EXPECT_EQ(defaults.at(b.action), b.keys);
     ASSERT_GT(o->childCount(), 0);
     auto* label = o->GetChild(0)->GetComponent<Text>();
     ASSERT_NE(label, nullptr);

@@ -117,6 +117,21 @@ TEST_F(TestTrackRide, JumpButtonLiftsBothWheelsClearAtRestAndAtWalkingPace) {
   }
 }
 
+TEST_F(TestTrackRide, AThrottleKeyChosenInTheStoreRidesAndTheDefaultOnesNoLonger) {
+  const struct {
+    const char* timeline;
+    bool rides;
+  } cases[] = {{"0.1 key I down\n", true}, {"0.1 key Up down\n", false}, {"0.1 key W down\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeline);
+    const Ride r = game.Ride("TestTrack", c.timeline, 60, {"--set", "bind.accelerate=I"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.report.contains("bike")) << r.output;
+    EXPECT_EQ(r.Bike()["accelerate"].get<bool>(), c.rides);
+    EXPECT_EQ(r.X() > 2.0, c.rides) << r.X();
+  }
+}
+
 TEST_F(TestTrackRide, BrakingHardStopsTheBikeOnBothWheelsAndItRidesOnWhenReleased) {
   // Throttle from the start, then the brake for a while, then the throttle again a second after it.
   const struct {

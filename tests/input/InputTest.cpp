@@ -22,10 +22,12 @@ SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+// A key event as SDL sends it: the key's place, and what it types in the layout.
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode key, SDL_Keycode types = SDL_SCANCODE_UNKNOWN) {
   SDL_Event e{};
   e.type = type;
-  e.key.keysym.sym = key;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = types;
   return e;
 }
 
@@ -37,7 +39,7 @@ SDL_Event ControllerButton(Uint32 type, SDL_JoystickID which, SDL_GameController
   return e;
 }
 
-KeyCode Key(SDL_Keycode key) { return static_cast<KeyCode>(key); }
+KeyCode Key(SDL_Scancode key) { return static_cast<KeyCode>(key); }
 
 ScriptAction Action(std::string name, std::vector<std::string> args = {}) {
   return ScriptAction{0.0, std::move(name), std::move(args), 1};
@@ -118,8 +120,8 @@ TEST_F(InputTest, BackWentDownLastsExactlyOneFrame) {
     std::function<void(Input&)> press;
   };
   const Case cases[] = {
-      {"android back", [](Input& in) { in.backend().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)); }},
-      {"escape", [](Input& in) { in.backend().HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)); }},
+      {"android back", [](Input& in) { in.backend().HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK)); }},
+      {"escape", [](Input& in) { in.backend().HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)); }},
       {"timeline", [](Input& in) { EXPECT_TRUE(in.TakeScriptAction(Action("back"))); }},
   };
   for (const Case& c : cases) {
@@ -138,35 +140,35 @@ TEST_F(InputTest, BackWentDownLastsExactlyOneFrame) {
   // The scripted back key is up again the frame after it went down.
   EXPECT_TRUE(input.TakeScriptAction(Action("back")));
   Frame();
-  EXPECT_TRUE(input.GetKey(Key(SDLK_AC_BACK)));
+  EXPECT_TRUE(input.GetKey(Key(SDL_SCANCODE_AC_BACK)));
   Frame();
-  EXPECT_FALSE(input.GetKey(Key(SDLK_AC_BACK)));
-  EXPECT_TRUE(input.GetKeyUp(Key(SDLK_AC_BACK)));
+  EXPECT_FALSE(input.GetKey(Key(SDL_SCANCODE_AC_BACK)));
+  EXPECT_TRUE(input.GetKeyUp(Key(SDL_SCANCODE_AC_BACK)));
 }
 
 TEST_F(InputTest, TimelineKeysGoDownAndUp) {
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"Left", "down"})));
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"Left Shift", "down"})));
   Frame();
-  EXPECT_TRUE(input.GetKeyDown(Key(SDLK_LEFT)));
+  EXPECT_TRUE(input.GetKeyDown(Key(SDL_SCANCODE_LEFT)));
   EXPECT_TRUE(input.GetKey("left"));
-  EXPECT_TRUE(input.GetKey(Key(SDLK_LSHIFT)));
+  EXPECT_TRUE(input.GetKey(Key(SDL_SCANCODE_LSHIFT)));
   Frame();
-  EXPECT_TRUE(input.GetKey(Key(SDLK_LEFT)));
+  EXPECT_TRUE(input.GetKey(Key(SDL_SCANCODE_LEFT)));
   EXPECT_FALSE(input.GetKeyDown("Left"));
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"Left", "up"})));
   Frame();
-  EXPECT_FALSE(input.GetKey(Key(SDLK_LEFT)));
+  EXPECT_FALSE(input.GetKey(Key(SDL_SCANCODE_LEFT)));
   EXPECT_TRUE(input.GetKeyUp("Left"));
-  EXPECT_TRUE(input.GetKey(Key(SDLK_LSHIFT)));
+  EXPECT_TRUE(input.GetKey(Key(SDL_SCANCODE_LSHIFT)));
   Frame();
   EXPECT_FALSE(input.GetKeyUp("Left"));
 
   // A key repeat is not a new press; an unknown name is taken but does nothing.
-  SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT);
+  SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT);
   repeat.key.repeat = 1;
   Frame({repeat});
-  EXPECT_FALSE(input.GetKeyDown(Key(SDLK_LSHIFT)));
+  EXPECT_FALSE(input.GetKeyDown(Key(SDL_SCANCODE_LSHIFT)));
   EXPECT_TRUE(input.TakeScriptAction(Action("key", {"NoSuchKey", "down"})));
   EXPECT_FALSE(input.GetKey("NoSuchKey"));
   // The UI plays clicks, not the input devices.
@@ -177,12 +179,12 @@ TEST_F(InputTest, TimelineKeysGoDownAndUp) {
 TEST_F(InputTest, KeyNamesAndQueuedKeysMeanTheKeyboardsKeys) {
   struct Case {
     const char* name;
-    SDL_Keycode key;
+    SDL_Scancode key;
   };
   const Case cases[] = {
-      {"Left", SDLK_LEFT}, {"left", SDLK_LEFT},        {"Space", SDLK_SPACE},       {"A", SDLK_a},
-      {"w", SDLK_w},       {"Left Shift", SDLK_LSHIFT}, {"Escape", SDLK_ESCAPE},    {"AC Back", SDLK_AC_BACK},
-      {"", SDLK_UNKNOWN},  {"NoSuchKey", SDLK_UNKNOWN},
+      {"Left", SDL_SCANCODE_LEFT}, {"left", SDL_SCANCODE_LEFT},        {"Space", SDL_SCANCODE_SPACE},       {"A", SDL_SCANCODE_A},
+      {"w", SDL_SCANCODE_W},       {"Left Shift", SDL_SCANCODE_LSHIFT}, {"Escape", SDL_SCANCODE_ESCAPE},    {"AC Back", SDL_SCANCODE_AC_BACK},
+      {"", SDL_SCANCODE_UNKNOWN},  {"NoSuchKey", SDL_SCANCODE_UNKNOWN},
   };
   for (const Case& c : cases) EXPECT_EQ(Input::KeyFromName(c.name), Key(c.key)) << c.name;
 
@@ -190,10 +192,62 @@ TEST_F(InputTest, KeyNamesAndQueuedKeysMeanTheKeyboardsKeys) {
   EXPECT_FALSE(input.BackDown());  // counts from the next frame
   Frame();
   EXPECT_TRUE(input.BackDown());
-  EXPECT_TRUE(input.GetKey(Key(SDLK_ESCAPE)));
+  EXPECT_TRUE(input.GetKey(Key(SDL_SCANCODE_ESCAPE)));
   input.QueueKey(Input::KeyFromName("Escape"), false);
   Frame();
   EXPECT_TRUE(input.GetKeyUp("escape"));
+}
+
+TEST_F(InputTest, KeysCountByTheirPlaceWhateverTheLayoutMakesThemType) {
+  const struct {
+    const char* layout;
+    SDL_Scancode place;
+    SDL_Keycode types;
+    const char* name;   // the US name of the place: held
+    const char* typed;  // the name of what it types: not held
+  } cases[] = {
+      {"AZERTY", SDL_SCANCODE_W, SDLK_z, "W", "Z"},
+      {"AZERTY", SDL_SCANCODE_Q, SDLK_a, "Q", "A"},
+      {"Dvorak", SDL_SCANCODE_S, SDLK_o, "S", "O"},
+      {"Dvorak", SDL_SCANCODE_D, SDLK_e, "D", "E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " " + c.name);
+    Frame({KeyEvent(SDL_KEYDOWN, c.place, c.types)});
+    EXPECT_TRUE(input.GetKeyDown(c.name));
+    EXPECT_TRUE(input.GetKey(c.name));
+    EXPECT_FALSE(input.GetKey(c.typed));
+    Frame({KeyEvent(SDL_KEYUP, c.place, c.types)});
+    EXPECT_TRUE(input.GetKeyUp(c.name));
+    EXPECT_FALSE(input.GetKey(c.name));
+  }
+}
+
+TEST_F(InputTest, BindingsNameTheirKeysAndTheBackActionFollowsThem) {
+  EXPECT_EQ(input.BoundKeyNames(Input::kBackAction), std::vector<std::string>{"Escape"}) << "before any binding";
+  EXPECT_TRUE(input.BoundKeys("accelerate").empty());
+  const auto version = input.bindingsVersion();
+  input.SetBinding(Input::kBackAction, {"Backspace", "NoSuchKey", "AC Back"});
+  EXPECT_NE(input.bindingsVersion(), version);
+  EXPECT_EQ(input.BoundKeyNames(Input::kBackAction), (std::vector<std::string>{"Backspace", "AC Back"}))
+      << "an unknown name is dropped";
+  ASSERT_EQ(input.BoundKeys(Input::kBackAction).size(), 2u);
+  EXPECT_EQ(input.BoundKeys(Input::kBackAction)[0], Key(SDL_SCANCODE_BACKSPACE));
+
+  const struct {
+    SDL_Scancode key;
+    bool back;
+  } presses[] = {{SDL_SCANCODE_ESCAPE, false}, {SDL_SCANCODE_BACKSPACE, true}, {SDL_SCANCODE_AC_BACK, true}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(static_cast<int>(p.key));
+    Frame({KeyEvent(SDL_KEYDOWN, p.key)});
+    EXPECT_EQ(input.BackDown(), p.back);
+    Frame({KeyEvent(SDL_KEYUP, p.key)});
+  }
+  // The phone's back key goes back even when no binding names it.
+  input.SetBinding(Input::kBackAction, {"Backspace"});
+  Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK)});
+  EXPECT_TRUE(input.BackDown());
 }
 
 TEST_F(InputTest, TiltActionSetsAccelerationUntilChanged) {
@@ -217,7 +271,7 @@ TEST_F(InputTest, TiltActionSetsAccelerationUntilChanged) {
   }
   // Holds against the emulation keys and a bad value, until the next tilt.
   EXPECT_TRUE(input.TakeScriptAction(Action("tilt", {"0.4"})));
-  Frame({KeyEvent(SDL_KEYDOWN, SDLK_a)});
+  Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A)});
   Frame();
   EXPECT_FLOAT_EQ(input.acceleration().x, 0.4f);
   EXPECT_TRUE(input.TakeScriptAction(Action("tilt", {"abc"})));
@@ -229,12 +283,12 @@ TEST_F(InputTest, TiltActionSetsAccelerationUntilChanged) {
 
 TEST_F(InputTest, TiltKeysRollTowardsTheirSideAndBack) {
   EXPECT_EQ(input.acceleration(), Vec3(0.0f, 0.0f, -1.0f));
-  Frame({KeyEvent(SDL_KEYDOWN, SDLK_d)});  // 3 g/s for 0.1 s
+  Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D)});  // 3 g/s for 0.1 s
   EXPECT_NEAR(input.acceleration().x, 0.3f, 1e-5f);
   EXPECT_NEAR(input.acceleration().z, -std::sqrt(1.0f - 0.09f), 1e-5f);
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_FLOAT_EQ(input.acceleration().x, 1.0f);  // stops at the largest tilt
-  Frame({KeyEvent(SDL_KEYUP, SDLK_d)});
+  Frame({KeyEvent(SDL_KEYUP, SDL_SCANCODE_D)});
   EXPECT_NEAR(input.acceleration().x, 0.7f, 1e-5f);
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_NEAR(input.acceleration().x, 0.0f, 1e-5f);
@@ -242,10 +296,10 @@ TEST_F(InputTest, TiltKeysRollTowardsTheirSideAndBack) {
   EXPECT_FLOAT_EQ(input.acceleration().x, 0.0f);  // level, no overshoot
 
   input.config().tiltLeftKey = "Q";
-  Frame({KeyEvent(SDL_KEYDOWN, SDLK_q), KeyEvent(SDL_KEYDOWN, SDLK_a)});
+  Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A)});
   EXPECT_NEAR(input.acceleration().x, -0.3f, 1e-5f);
   // Both sides held cancel out and roll back to level.
-  Frame({KeyEvent(SDL_KEYDOWN, SDLK_d)});
+  Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D)});
   EXPECT_NEAR(input.acceleration().x, 0.0f, 1e-5f);
 }
 
@@ -344,7 +398,7 @@ TEST_F(InputTest, AccelerometerReadsGravityInScreenAxes) {
   SDL_Event reading{};
   reading.type = SDL_SENSORUPDATE;
   reading.sensor.data[2] = SDL_STANDARD_GRAVITY;  // lying flat, face up
-  Frame({reading, KeyEvent(SDL_KEYDOWN, SDLK_d)});
+  Frame({reading, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D)});
   EXPECT_TRUE(input.hasAccelerometer());
   EXPECT_NEAR(glm::distance(input.acceleration(), Vec3(0, 0, -1)), 0.0f, 1e-6f);  // the keys no longer tilt
 }
@@ -354,10 +408,10 @@ TEST(InputEngineTest, PolledQuitEndsTheGameAndListenersSeeEvents) {
   Input& input = engine.AddService<Input>(InputConfig{.headless = true, .openDevices = false});
   int seen = 0;
   const int id = input.backend().AddEventListener([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN; });
-  SDL_Event key = KeyEvent(SDL_KEYDOWN, SDLK_SPACE);
+  SDL_Event key = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
   ASSERT_EQ(SDL_PushEvent(&key), 1);
   engine.Frame(kFrame);
-  EXPECT_TRUE(input.GetKeyDown(Key(SDLK_SPACE)));
+  EXPECT_TRUE(input.GetKeyDown(Key(SDL_SCANCODE_SPACE)));
   EXPECT_EQ(seen, 1);
   input.backend().RemoveEventListener(id);
 

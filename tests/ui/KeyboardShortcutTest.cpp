@@ -45,6 +45,28 @@ TEST_F(KeyboardShortcutTest, EitherKeyHoldsTheButtonLikeAFinger) {
   EXPECT_EQ(log, "press release click press release click ");
 }
 
+TEST_F(KeyboardShortcutTest, AnActionsBoundKeysPressTheButtonAndFollowARebinding) {
+  auto* keys = button->object().GetComponent<KeyboardShortcut>();
+  keys->keys.clear();
+  keys->action = "accelerate";
+  Key("Up", true);
+  EXPECT_FALSE(button->isHeld()) << "nothing bound yet";
+  Key("Up", false);
+  input.SetBinding("accelerate", {"Up", "W"});
+  Key("W", true);
+  EXPECT_TRUE(button->isHeld());
+  Key("W", false);
+  // Bound again while the button is in use: the old keys stop, the new ones press.
+  input.SetBinding("accelerate", {"I"});
+  Key("W", true);
+  EXPECT_FALSE(button->isHeld());
+  Key("W", false);
+  Key("I", true);
+  EXPECT_TRUE(button->isHeld());
+  Key("I", false);
+  EXPECT_EQ(log, "press release click press release click ");
+}
+
 TEST_F(KeyboardShortcutTest, HiddenOrLockedButtonsIgnoreTheirKeys) {
   button->interactable = false;
   Key("Up", true);

@@ -19,13 +19,13 @@ BLUE = (0.18, 0.45, 0.82, 1)
 RED = [0.92, 0.3, 0.22, 1]
 
 
-def drive_button(name, caption, anchor, pos, size, press, release, keys, font=30):
+def drive_button(name, caption, anchor, pos, size, press, release, action, font=30):
     comps = [
         rect(anchor, pos=pos, size=size),
         {"type": "Image", "sprite": "generated:gradient?size=32&a=#ffffff&b=#c8c8c8", "color": [0.12, 0.14, 0.18, 0.55]},
         {"type": "Button", "onPress": press, "onRelease": release,
          "normalColor": [1, 1, 1, 1], "pressedColor": [1.0, 0.75, 0.3, 1]},
-        {"type": "KeyboardShortcut", "keys": keys}]
+        {"type": "KeyboardShortcut", "action": action}]
     return obj(name, comps, children=[label("Label", caption, fill(), font, [1, 1, 1, 0.95], bold=True)], layer="UI")
 
 
@@ -91,17 +91,17 @@ def controls():
     br, bl = [1, 0], [0, 0]
     buttons = [
         drive_button("Accelerate", "\u25b2\nGAS", br, [-120, 130], [180, 180],
-                     [drive("SetMobileInputVertical", 1)], [drive("SetMobileInputVertical", 0)], ["Up", "W"]),
+                     [drive("SetMobileInputVertical", 1)], [drive("SetMobileInputVertical", 0)], "accelerate"),
         drive_button("Brake", "\u25bc\nBRAKE", br, [-320, 110], [160, 140],
-                     [drive("SetMobileInputVertical", -1)], [drive("SetMobileInputVertical", 0)], ["Down", "S"]),
+                     [drive("SetMobileInputVertical", -1)], [drive("SetMobileInputVertical", 0)], "brake"),
         drive_button("LeanBack", "\u25c0\nLEAN", bl, [120, 120], [170, 170],
                      [drive("SetMobileInputHorizontal", -1), drive("TutorialLeftRight")],
-                     [drive("SetMobileInputHorizontal", 0)], ["Left", "A"]),
+                     [drive("SetMobileInputHorizontal", 0)], "leanBack"),
         drive_button("LeanForward", "\u25b6\nLEAN", bl, [320, 120], [170, 170],
                      [drive("SetMobileInputHorizontal", 1), drive("TutorialLeftRight")],
-                     [drive("SetMobileInputHorizontal", 0)], ["Right", "D"]),
+                     [drive("SetMobileInputHorizontal", 0)], "leanForward"),
         drive_button("Jump", "JUMP", br, [-120, 330], [150, 120],
-                     [drive("BikeJump"), drive("TutorialJump")], [], ["Space"], font=28),
+                     [drive("BikeJump"), drive("TutorialJump")], [], "jump", font=28),
     ]
     # The finish locks the first five children; the pause panel sits beside them.
     return obj("Controls", [fill()], children=buttons + [pause_button(), pause_panel()], layer="UI")

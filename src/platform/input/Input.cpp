@@ -68,6 +68,8 @@ Input::Input(InputConfig config) : config_(std::move(config)) {
   touches_.reserve(10);
   pointerEvents_.reserve(32);
   backend_ = std::make_unique<Backend>(*this);
+  // Until the game's bindings arrive the desktop's back key is Escape.
+  SetBinding(kBackAction, {"Escape"});
 }
 
 Input::~Input() = default;
@@ -140,7 +142,40 @@ bool Input::GetKey(KeyCode key) const { return Contains(keysHeld_, key); }
 bool Input::GetKeyDown(KeyCode key) const { return Contains(keysDown_, key); }
 bool Input::GetKeyUp(KeyCode key) const { return Contains(keysUp_, key); }
 
-bool Input::BackDown() const { return GetKeyDown(Backend::BackKey()) || GetKeyDown(Backend::EscapeKey()); }
+bool Input::BackDown() const {
+  if (GetKeyDown(Backend::BackKey())) return true;
+  for (KeyCode key : BoundKeys(kBackAction))
+    if (GetKeyDown(key)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- bindings
+
+void Input::SetBinding(const std::string& action, const std::vector<std::string>& keyNames) {
+  Binding binding;
+  for (const std::string& name : keyNames) {
+    const KeyCode key = KeyFromName(name);
+    if (key == KeyCode::Unknown) {
+      LogWarning(kModule, "\"{}\": no key is called \"{}\"", action, name);
+      continue;
+    }
+    binding.names.push_back(name);
+    binding.keys.push_back(key);
+  }
+  bindings_[action] = std::move(binding);
+  ++bindingsVersion_;
+}
+
+const std::vector<KeyCode>& Input::BoundKeys(std::string_view action) const {
+  static const std::vector<KeyCode> kNone;
+  auto it = bindings_.find(action);
+  return it == bindings_.end() ? kNone : it->second.keys;
+}
+
+std::vector<std::string> Input::BoundKeyNames(std::string_view action) const {
+  auto it = bindings_.find(action);
+  return it == bindings_.end() ? std::vector<std::string>{} : it->second.names;
+}
 
 // ---------------------------------------------------------------- mouse
 

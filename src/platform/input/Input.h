@@ -6,6 +6,7 @@
 // Input::Backend, in the input module's own files.
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@
 
 namespace stuntline {
 
-/// A key by what it types in the current keyboard layout; look one up with Input::KeyFromName.
+/// A key by its place on the keyboard, whatever the layout makes it type: "W" is
+/// the key right of Tab on AZERTY and Dvorak too. Look one up with Input::KeyFromName,
+/// which takes the names of the US layout.
 enum class KeyCode : std::int32_t { Unknown = 0 };
 
 /// Mouse buttons; None marks a pointer event that is not about a button (a move).
@@ -117,6 +120,8 @@ class Input : public EngineService, public ScriptActionTarget {
 
   /// The key of a key name ("Left", "Space", "A", "Left Shift"; any case); Unknown for none.
   static KeyCode KeyFromName(std::string_view name);
+  /// The action the back key plays (Escape, and the phone's back key, which always plays it).
+  static constexpr const char* kBackAction = "back";
 
   /// Start the device layer's event, controller and sensor subsystems (each one that fails is skipped).
   explicit Input(InputConfig config = {});
@@ -152,8 +157,19 @@ class Input : public EngineService, public ScriptActionTarget {
   bool GetKey(std::string_view name) const { return GetKey(KeyFromName(name)); }
   bool GetKeyDown(std::string_view name) const { return GetKeyDown(KeyFromName(name)); }
   bool GetKeyUp(std::string_view name) const { return GetKeyUp(KeyFromName(name)); }
-  /// True in the frame the back key (Android back, Escape on the desktop) went down.
+  /// True in the frame the back key (Android back, or a key bound to "back") went down.
   bool BackDown() const;
+
+  // Bindings: the keys that play an action ("accelerate", "back").
+  /// Bind an action to keys by name, replacing what it had; a name no key has is
+  /// dropped with one log line.
+  void SetBinding(const std::string& action, const std::vector<std::string>& keyNames);
+  /// The keys bound to an action, in the order given; empty for an action with none.
+  const std::vector<KeyCode>& BoundKeys(std::string_view action) const;
+  /// The key names bound to an action, as given (unknown names left out).
+  std::vector<std::string> BoundKeyNames(std::string_view action) const;
+  /// Moves on with every binding change, so a copy of BoundKeys knows when it is stale.
+  std::uint32_t bindingsVersion() const { return bindingsVersion_; }
 
   // Mouse.
   /// Last mouse position in window coordinates.
@@ -210,6 +226,10 @@ class Input : public EngineService, public ScriptActionTarget {
     std::uint32_t buttons = 0;
     float leftX = 0.0f;
   };
+  struct Binding {
+    std::vector<std::string> names;
+    std::vector<KeyCode> keys;
+  };
   // A key name from the config, looked up again only when the name changes.
   struct NamedKey {
     std::string name;
@@ -260,6 +280,8 @@ class Input : public EngineService, public ScriptActionTarget {
   std::optional<Vec3> override_;
   NamedKey tiltLeft_;
   NamedKey tiltRight_;
+  std::map<std::string, Binding, std::less<>> bindings_;
+  std::uint32_t bindingsVersion_ = 0;
 
   Vec2 windowSize_{0.0f};
 

@@ -28,9 +28,10 @@ static_assert(static_cast<int>(ScreenOrientation::Landscape) == SDL_ORIENTATION_
 static_assert(static_cast<int>(ScreenOrientation::LandscapeFlipped) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
 static_assert(static_cast<int>(ScreenOrientation::Portrait) == SDL_ORIENTATION_PORTRAIT);
 static_assert(static_cast<int>(ScreenOrientation::PortraitFlipped) == SDL_ORIENTATION_PORTRAIT_FLIPPED);
-static_assert(static_cast<SDL_Keycode>(KeyCode::Unknown) == SDLK_UNKNOWN);
+static_assert(static_cast<SDL_Scancode>(KeyCode::Unknown) == SDL_SCANCODE_UNKNOWN);
 
-KeyCode ToKey(SDL_Keycode key) { return static_cast<KeyCode>(key); }
+// Keys are told apart by their place (the scancode), not by what they type.
+KeyCode ToKey(SDL_Scancode key) { return static_cast<KeyCode>(key); }
 
 constexpr std::uint8_t kBackground = 1;
 constexpr std::uint8_t kMinimised = 2;
@@ -41,11 +42,10 @@ constexpr std::uint8_t kUnfocused = 4;
 KeyCode Input::Backend::KeyFromName(std::string_view name) {
   if (name.empty()) return KeyCode::Unknown;
   const std::string copy(name);
-  return ToKey(SDL_GetKeyFromName(copy.c_str()));
+  return ToKey(SDL_GetScancodeFromName(copy.c_str()));
 }
 
-KeyCode Input::Backend::BackKey() { return ToKey(SDLK_AC_BACK); }
-KeyCode Input::Backend::EscapeKey() { return ToKey(SDLK_ESCAPE); }
+KeyCode Input::Backend::BackKey() { return ToKey(SDL_SCANCODE_AC_BACK); }
 
 Input::Backend::Backend(Input& input) : input_(input) {
   queued_.reserve(16);
@@ -103,8 +103,8 @@ void Input::Backend::QueueKey(KeyCode key, bool down) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = static_cast<SDL_Keycode>(key);
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(key);
+  e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
   queued_.push_back(e);
 }
 
@@ -147,10 +147,10 @@ void Input::Backend::Apply(const SDL_Event& e) {
       break;
 
     case SDL_KEYDOWN:
-      if (!e.key.repeat) input_.KeyDown(ToKey(e.key.keysym.sym));
+      if (!e.key.repeat) input_.KeyDown(ToKey(e.key.keysym.scancode));
       break;
     case SDL_KEYUP:
-      input_.KeyUp(ToKey(e.key.keysym.sym));
+      input_.KeyUp(ToKey(e.key.keysym.scancode));
       break;
 
     // SDL also turns fingers into mouse events (and can do the reverse); those

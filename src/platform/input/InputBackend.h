@@ -23,12 +23,10 @@ class Input::Backend {
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
-  /// SDL's key code of a key name; Unknown for none.
+  /// SDL's scancode of a key name (the US layout's names); Unknown for none.
   static KeyCode KeyFromName(std::string_view name);
   /// The Android back key.
   static KeyCode BackKey();
-  /// Escape, the desktop's back key.
-  static KeyCode EscapeKey();
 
   /// Queue an SDL event as if SDL had delivered it; it counts from the next frame.
   void HandleEvent(const SDL_Event& event);

@@ -469,8 +469,8 @@ int Renderer::WatchEvent(void* userData, SDL_Event* event) {
       break;
     case SDL_KEYDOWN:
       if (event->key.repeat) break;
-      if (event->key.keysym.sym == SDLK_F11) self->fullscreenToggle_ = true;
-      if (event->key.keysym.sym == SDLK_F3) self->overlayVisible_ = !self->overlayVisible_;
+      if (event->key.keysym.scancode == SDL_SCANCODE_F11) self->fullscreenToggle_ = true;
+      if (event->key.keysym.scancode == SDL_SCANCODE_F3) self->overlayVisible_ = !self->overlayVisible_;
       break;
     default:
       break;

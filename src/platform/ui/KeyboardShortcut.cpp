@@ -18,17 +18,23 @@ void KeyboardShortcut::OnDisable() {
   if (Button* button = object().GetComponent<Button>()) button->PointerCancel();
 }
 
-void KeyboardShortcut::ResolveKeys() {
-  if (resolvedNames_ == keys) return;
+void KeyboardShortcut::ResolveKeys(const Input& input) {
+  if (resolved_ && resolvedNames_ == keys && resolvedAction_ == action && resolvedVersion_ == input.bindingsVersion())
+    return;
+  resolved_ = true;
   resolvedNames_ = keys;
+  resolvedAction_ = action;
+  resolvedVersion_ = input.bindingsVersion();
   codes_.clear();
   for (const std::string& name : keys) codes_.push_back(Input::KeyFromName(name));
+  if (!action.empty())
+    for (KeyCode key : input.BoundKeys(action)) codes_.push_back(key);
 }
 
 void KeyboardShortcut::RouteKeys(const Input& input) {
   Button* button = object().GetComponent<Button>();
   if (!button) return;
-  ResolveKeys();
+  ResolveKeys(input);
   bool down = false, up = false, anyHeld = false;
   for (KeyCode key : codes_) {
     down |= input.GetKeyDown(key);

@@ -13,8 +13,10 @@ namespace stuntline {
 
 class KeyboardShortcut : public Component {
  public:
-  /// Key names ("Up", "W", "Space", "Left Shift"; any case).
+  /// Key names ("Up", "W", "Space", "Left Shift"; any case), by their place on the keyboard.
   std::vector<std::string> keys;
+  /// An action whose bound keys press the button too ("accelerate"; see Input::SetBinding).
+  std::string action;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -27,11 +29,14 @@ class KeyboardShortcut : public Component {
   void RouteKeys(const Input& input);
 
  private:
-  void ResolveKeys();
+  void ResolveKeys(const Input& input);
 
   bool held_ = false;
-  // The key codes of `keys`, looked up again only when the names change.
+  // The key codes of `keys` and the action's, looked up again only when either changes.
   std::vector<std::string> resolvedNames_;
+  std::string resolvedAction_;
+  std::uint32_t resolvedVersion_ = 0;
+  bool resolved_ = false;
   std::vector<KeyCode> codes_;
 };
 

@@ -85,7 +85,9 @@ void RegisterUiClasses(Registry& registry) {
       .Field("onRelease", &Button::onRelease)
       .Operation("Click", &Button::Click)
       .State("held", [](const Button& b) { return b.isHeld(); });
-  registry.Class<KeyboardShortcut>("KeyboardShortcut").Field("keys", &KeyboardShortcut::keys);
+  registry.Class<KeyboardShortcut>("KeyboardShortcut")
+      .Field("keys", &KeyboardShortcut::keys)
+      .Field("action", &KeyboardShortcut::action);
   registry.Class<Slider, Selectable>("Slider")
       .Field("min", &Slider::minValue)
       .Field("max", &Slider::maxValue)
