@@ -18,6 +18,7 @@
 #include "level/SavePoint.h"
 #include "level/StarScript.h"
 #include "level/TimeCounter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Collider.h"
@@ -110,6 +111,12 @@ TEST_F(CourseScenes, EveryCourseShowsItsOwnRootWithItsBikeStarsAndFinish) {
     auto bikes = engine->FindObjectsOfType<BikeController>();
     ASSERT_EQ(bikes.size(), 1u);
     EXPECT_LT(glm::distance(bikes[0]->object().position(), points->GetChild(0)->position()), 1.5f);
+    // The finish plays the fanfare on the bike root's own source.
+    ASSERT_EQ(engine->FindWithTag("Player"), &bikes[0]->object());
+    const AudioSource* fanfare = bikes[0]->object().GetComponent<AudioSource>();
+    ASSERT_NE(fanfare, nullptr);
+    EXPECT_EQ(fanfare->clip.path, "sounds/finish.wav");
+    EXPECT_FALSE(fanfare->playOnAwake);
 
     // Three stars named 1 to 3, and the course's navigation knows them, its end point and the HUD's bar.
     LevelNavigation* nav = LevelNavigation::Instent.Get();

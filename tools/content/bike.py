@@ -222,7 +222,9 @@ def bike_prefab():
                   "frontflipParticle": "Body/FrontFlipBurst"}
     controller.update(BIKE_FIELDS)
     controller.update(RIDE_TUNING)
-    root = obj("Bike", [controller], children=[
+    # The root's own source is the finish fanfare, which the finish plays and a restart stops.
+    fanfare = {"type": "AudioSource", "clip": "sounds/finish.wav", "playOnAwake": False, "loop": False}
+    root = obj("Bike", [controller, fanfare], children=[
         wheel("RearWheel", -WHEEL_X, "RearFork"),
         wheel("FrontWheel", WHEEL_X, "FrontFork"),
         body(),
