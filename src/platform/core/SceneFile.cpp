@@ -135,6 +135,12 @@ void CheckValueSize(const json& value, const std::string& what) {
   }
 }
 
+// The error line of a failed load; running out of memory names the file too.
+std::string LoadError(const std::exception& e, const std::string& file) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return file + ": (top): out of memory while loading";
+  return e.what();
+}
+
 bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
   return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
@@ -422,7 +428,7 @@ std::shared_ptr<const PrefabData> PrefabCache::Get(const std::string& name, cons
     data->root.prefabRoot = true;
     data->objectCount = parser.expanded;
   } catch (const std::exception& e) {
-    error = e.what();
+    error = LoadError(e, file.string());
     data.reset();
   }
   loading_.pop_back();
@@ -453,7 +459,7 @@ std::shared_ptr<const SceneData> SceneFile::ParseText(std::string_view text, con
     for (const auto& o : j["objects"]) data->roots.push_back(parser.ParseObject(o, "", -1));
     return data;
   } catch (const std::exception& e) {
-    error = e.what();
+    error = LoadError(e, label);
     return nullptr;
   }
 }
@@ -718,7 +724,7 @@ bool SceneFile::Build(const SceneData& scene, Engine& engine, std::vector<Object
     for (const auto& r : scene.roots) b.sceneRoots.push_back(&b.Create(r, nullptr, {}));
     b.SetFields();
   } catch (const std::exception& e) {
-    error = e.what();
+    error = LoadError(e, scene.file);
     for (Object* r : b.sceneRoots) engine.DiscardDormant(*r);
     return false;
   }
@@ -733,7 +739,7 @@ Object* SceneFile::BuildPrefab(const PrefabData& prefab, Engine& engine, Object*
     root = &b.Create(prefab.root, parent, {});
     b.SetFields();
   } catch (const std::exception& e) {
-    error = e.what();
+    error = LoadError(e, b.file);
     if (root) engine.DiscardDormant(*root);
     return nullptr;
   }
