@@ -66,4 +66,33 @@ TEST(CourseProofs, EachKeptRunFinishesItsCourseAndIsPaidForItsStars) {
   }
 }
 
+// The HUD's buttons answer real taps on course 1 (where they sit on screen, not only their bindings).
+TEST(CourseTaps, ThePauseButtonPausesAndResumeRidesOn) {
+  const std::string start = "0.3 click Canvas/StartingPanel/Box/Go\n0.5 key Up down\n2.0 click Canvas/Controls/PauseButton\n";
+  const struct {
+    const char* what;
+    std::string more;
+    double timeScale;
+    bool paused;
+  } cases[] = {
+      {"paused", "", 0.0, true},
+      {"resumed", "2.5 click Canvas/Controls/PlayPanel/Box/Resume\n", 1.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameRun game;
+    const GameResult r = game.Run({"--level", "1", "--frames", "180", "--input",
+                                   game.Write("taps.timeline", start + c.more).string(), "--prefs",
+                                   game.PrefsFile().string(), "--report", game.ReportFile().string(), "--dump",
+                                   game.DumpFile().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << r.output;
+    EXPECT_FALSE(Shown(r, "Canvas/StartingPanel")) << "GO closed the starting panel";
+    EXPECT_EQ(r.report["timeScale"], c.timeScale);
+    EXPECT_EQ(Shown(r, "Canvas/Controls/PlayPanel"), c.paused);
+    EXPECT_EQ(r.report["statics"]["TimeCounter"]["TimerBool"], !c.paused);
+    EXPECT_GT(r.X(), 5.0) << "the throttle rode the bike off before the pause";
+  }
+}
+
 }  // namespace

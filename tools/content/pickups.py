@@ -74,8 +74,7 @@ def fireworks():
              "emissionRate": 0, "burstCount": 90, "lifetime": 1.4, "startSpeed": 6, "spread": 180,
              "startSize": 0.55, "endSize": 0.15, "startColor": start, "endColor": end, "gravity": 2.5,
              "seed": 21 + i}], position=(-6 + 4 * i, 7.5 + 1.5 * (i % 2), 5 + 2 * (i % 3))))
-    return obj("Fireworks", [{"type": "AudioSource", "clip": "sounds/fireworks.wav", "playOnAwake": False,
-                              "loop": False}], children=rockets, active=False)
+    return obj("Fireworks", children=rockets, active=False)
 
 
 def finish():
