@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
 #include "bike/BGSound.h"
 #include "bike/BikeController.h"
 #include "bike/BodyTrigger.h"
@@ -139,24 +140,17 @@ void ResetBikeStatics() {
   SoundManger::instance = {};
 }
 
-namespace {
-
-// A singleton as the report shows it: its object's path, or null when empty.
-nlohmann::json Handle(const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); }
-
-}  // namespace
-
 void ReportBikeStatics(nlohmann::json& statics) {
-  statics["BikeController"] = {{"instance", Handle(BikeController::instance.Get())},
+  statics["BikeController"] = {{"instance", SceneFile::DumpHandle(BikeController::instance.Get())},
                                {"crash", BikeController::crash},
                                {"crashed", BikeController::crashed},
                                {"isControllable", BikeController::isControllable},
                                {"gameOverBool", BikeController::gameOverBool}};
   statics["BikeRiderAnim"] = {{"BackFlip", BikeRiderAnim::BackFlip}, {"LeftFlip", BikeRiderAnim::LeftFlip}};
-  statics["SmoothFollow"] = {{"Instent", Handle(SmoothFollow::Instent.Get())}, {"height", SmoothFollow::height}};
-  statics["InputSystem"] = {{"Instent", Handle(InputSystem::Instent.Get())}};
-  statics["SoundManger"] = {{"instance", Handle(SoundManger::instance.Get())}};
-  statics["BodyTrigger"] = {{"Instance", Handle(BodyTrigger::Instance.Get())}};
+  statics["SmoothFollow"] = {{"Instent", SceneFile::DumpHandle(SmoothFollow::Instent.Get())}, {"height", SmoothFollow::height}};
+  statics["InputSystem"] = {{"Instent", SceneFile::DumpHandle(InputSystem::Instent.Get())}};
+  statics["SoundManger"] = {{"instance", SceneFile::DumpHandle(SoundManger::instance.Get())}};
+  statics["BodyTrigger"] = {{"Instance", SceneFile::DumpHandle(BodyTrigger::Instance.Get())}};
 }
 
 }  // namespace stuntline

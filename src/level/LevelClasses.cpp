@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
 #include "level/BridgeRotationPrivent.h"
 #include "level/CanvasManager.h"
 #include "level/CoinScript.h"
@@ -110,13 +111,12 @@ void ResetLevelStatics() {
 }
 
 void ReportLevelStatics(nlohmann::json& statics) {
-  const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
   statics["TimeCounter"] = {{"TimerBool", TimeCounter::TimerBool}, {"i", TimeCounter::i}};
-  statics["GameManager"] = {{"insatnce", handle(GameManager::insatnce.Get())}};
-  statics["LevelNavigation"] = {{"Instent", handle(LevelNavigation::Instent.Get())}};
-  statics["CanvasManager"] = {{"Instance", handle(CanvasManager::Instance.Get())}};
-  statics["PlayerLife"] = {{"Instance", handle(PlayerLife::Instance.Get())}};
-  statics["LevelCompleteScript"] = {{"Instent", handle(LevelCompleteScript::Instent.Get())}};
+  statics["GameManager"] = {{"insatnce", SceneFile::DumpHandle(GameManager::insatnce.Get())}};
+  statics["LevelNavigation"] = {{"Instent", SceneFile::DumpHandle(LevelNavigation::Instent.Get())}};
+  statics["CanvasManager"] = {{"Instance", SceneFile::DumpHandle(CanvasManager::Instance.Get())}};
+  statics["PlayerLife"] = {{"Instance", SceneFile::DumpHandle(PlayerLife::Instance.Get())}};
+  statics["LevelCompleteScript"] = {{"Instent", SceneFile::DumpHandle(LevelCompleteScript::Instent.Get())}};
 }
 
 }  // namespace stuntline

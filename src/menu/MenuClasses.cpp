@@ -8,6 +8,7 @@
 #include "menu/Temp.h"
 #include "menu/UIManager.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
 
 namespace stuntline {
 
@@ -45,9 +46,8 @@ void ResetMenuStatics() {
 }
 
 void ReportMenuStatics(nlohmann::json& statics) {
-  const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
-  statics["MessagePanel"] = {{"Instance", handle(MessagePanel::Instance.Get())}};
-  statics["UIManager"] = {{"Instance", handle(UIManager::Instance.Get())}};
+  statics["MessagePanel"] = {{"Instance", SceneFile::DumpHandle(MessagePanel::Instance.Get())}};
+  statics["UIManager"] = {{"Instance", SceneFile::DumpHandle(UIManager::Instance.Get())}};
 }
 
 }  // namespace stuntline

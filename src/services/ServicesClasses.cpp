@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneFile.h"
 #include "services/GoogleAds.h"
 #include "services/ReadJson.h"
 
@@ -24,9 +25,8 @@ void ResetServicesStatics() {
 }
 
 void ReportServicesStatics(nlohmann::json& statics) {
-  const auto handle = [](const Component* c) { return c ? nlohmann::json(c->object().Path()) : nlohmann::json(); };
-  statics["GoogleAds"] = {{"Instance", handle(GoogleAds::Instance.Get())}};
-  statics["ReadJson"] = {{"Instance", handle(ReadJson::Instance.Get())}};
+  statics["GoogleAds"] = {{"Instance", SceneFile::DumpHandle(GoogleAds::Instance.Get())}};
+  statics["ReadJson"] = {{"Instance", SceneFile::DumpHandle(ReadJson::Instance.Get())}};
 }
 
 void ReportServicesHooks(nlohmann::json& hooks) {

@@ -803,6 +803,10 @@ json DumpValue(const ValueOps& ops, void* addr) {
 
 }  // namespace
 
+nlohmann::json SceneFile::DumpHandle(const Component* component) {
+  return component ? nlohmann::json(component->object().Path()) : nlohmann::json();
+}
+
 json SceneFile::DumpComponent(const Component& component) {
   json c;
   c["type"] = component.className();

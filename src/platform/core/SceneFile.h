@@ -76,6 +76,8 @@ class SceneFile {
   static nlohmann::json DumpObject(const Object& object);
   /// One component's type, enabled flag and registered fields.
   static nlohmann::json DumpComponent(const Component& component);
+  /// A reference as reports show it: the path of the component's object, or null when empty.
+  static nlohmann::json DumpHandle(const Component* component);
 };
 
 }  // namespace stuntline
