@@ -1,7 +1,7 @@
 // The course scenes: a course scene with its eleven course roots loaded in
 // place of the running one, from the load's start to its first interactive
-// frame (the old scene's teardown included), with the longest frame run
-// meanwhile; and course 1 ridden at full throttle to its finish, as
+// frame (the old scene's teardown included), with the longest frame the old
+// scene ran meanwhile and the frame that built and swapped in the new one; and course 1 ridden at full throttle to its finish, as
 // game seconds per wall second. Game logic and physics only (no drawing, no
 // sound device), as a headless run.
 #include <benchmark/benchmark.h>
@@ -58,17 +58,22 @@ void BM_CourseSceneLoadToFirstFrame(benchmark::State& state) {
   GlobalVariable::PlayerLife = 3;
   if (!engine->scenes().LoadSceneNow(scene)) return state.SkipWithError("the course scene did not load");
   for (int f = 0; f < 30; ++f) engine->Frame(1.0 / 60);
+  // As on the phone: the file is read beside the running scene, which goes on until it is ready.
+  engine->scenes().SetDeterministic(false);
 
-  double longestFrameMs = 0, worstLoadMs = 0, totalLoadMs = 0;
+  double longestOldFrameMs = 0, longestSwapFrameMs = 0, worstLoadMs = 0, totalLoadMs = 0;
   int loads = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto load = engine->scenes().LoadSceneAsync(scene);
     while (engine->scenes().loading() && !load->failed()) {
-      // The old scene runs on while the new one is read; the frame that swaps them counts too.
+      // The old scene runs on while the new one is read; the frame at whose end the new one is built
+      // and swapped in is timed apart.
       const auto t0 = Clock::now();
       engine->Frame(1.0 / 60);
-      longestFrameMs = std::max(longestFrameMs, Ms(Clock::now() - t0));
+      const double ms = Ms(Clock::now() - t0);
+      double& longest = engine->scenes().loading() ? longestOldFrameMs : longestSwapFrameMs;
+      longest = std::max(longest, ms);
     }
     if (load->failed()) return state.SkipWithError("the course scene did not load");
     engine->Frame(1.0 / 60);  // the first frame in which the course answers its controls
@@ -79,7 +84,8 @@ void BM_CourseSceneLoadToFirstFrame(benchmark::State& state) {
   }
   state.counters["mean_load_ms"] = totalLoadMs / std::max(loads, 1);
   state.counters["worst_load_ms"] = worstLoadMs;
-  state.counters["longest_frame_ms"] = longestFrameMs;
+  state.counters["longest_old_frame_ms"] = longestOldFrameMs;
+  state.counters["longest_swap_frame_ms"] = longestSwapFrameMs;
 }
 BENCHMARK(BM_CourseSceneLoadToFirstFrame)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(10);
 
