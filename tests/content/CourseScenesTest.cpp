@@ -4,12 +4,14 @@
 // the HUD; the HUD keeps the order and the children the panels' code relies on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "app/GameClasses.h"
 #include "bike/BikeController.h"
+#include "bike/InputSystem.h"
 #include "level/CanvasManager.h"
 #include "level/GameManager.h"
 #include "level/LevelCompleteScript.h"
@@ -266,6 +268,28 @@ TEST_F(CourseScenes, ThePanelButtonsPauseContinueAndLeaveTheCourse) {
   ASSERT_TRUE(Click("Controls/PauseButton"));
   ASSERT_TRUE(Click("Controls/PlayPanel/Box/Home"));
   EXPECT_EQ(SceneAfterLoad(), "Home");
+}
+
+// A course without a kept finishing run (courses/proofs/<n>.timeline, ridden by CourseProofs) is a
+// stub until its real layout comes: the throttle alone must take it to its finish.
+TEST_F(CourseScenes, EveryCourseWithoutAKeptRunIsRiddenToItsFinishOnTheThrottle) {
+  int stubs = 0;
+  for (int n = 0; n <= 20; ++n) {
+    if (std::filesystem::exists(std::filesystem::path(STUNTLINE_ASSET_DIR) / "courses" / "proofs" /
+                                (std::to_string(n) + ".timeline")))
+      continue;
+    SCOPED_TRACE("course " + std::to_string(n));
+    ++stubs;
+    ASSERT_TRUE(Load(n));
+    ASSERT_NE(InputSystem::Instent.Get(), nullptr);
+    InputSystem::Instent->SetMobileInputVertical(1);
+    const LevelCompleteScript* finish = LevelCompleteScript::Instent.Get();
+    ASSERT_NE(finish, nullptr);
+    for (int f = 0; f < 60 * 40 && !finish->onlyonetimecall; ++f) Frames(1);
+    EXPECT_TRUE(finish->onlyonetimecall);
+    EXPECT_FALSE(BikeController::crash);
+  }
+  EXPECT_GT(stubs, 0);
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ def stub(n):
     kicker jumps with a bomb under the first, three stars, coins, a spinning prop and the finish.
     Ridden at full throttle it reaches the finish."""
     kickers = [40 + 65 * k for k in range(1 + n % 3)]
-    finish = kickers[-1] + 70
+    finish = kickers[-1] + 90
     second = kickers[0] + 48
     coins = [place("pickups/Coin", 12 + 2.5 * k, "Coin%d" % k, y=0.8) for k in range(5)]
     pieces = [place("pieces/Ground", 150)]
     for k, x in enumerate(kickers):
         pieces += [place("pieces/Kicker", x, "Kicker%d" % k), place("pieces/Landing", x + 17.78, "Landing%d" % k)]
     pieces.append(place("pieces/Wall", finish + 40, "EndWall"))
-    stars = [place("pickups/Star", x, str(k + 1), y=1.1) for k, x in enumerate((26, second + 6, finish - 14))]
+    stars = [place("pickups/Star", x, str(k + 1), y=1.1) for k, x in enumerate((26, second + 6, finish - 10))]
     return obj(root_name(n), children=[
         obj("Track", children=pieces),
         obj("SavePoites", children=[start_gate(), place("pickups/Checkpoint", second, "1")]),
