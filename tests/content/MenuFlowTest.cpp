@@ -79,6 +79,10 @@ TEST_F(MenuFlow, EveryRouteEndsWithOneOfEachPersistentObject) {
       {"home started directly", {"--scene", "Home", "--frames", "10"}, "", "Home", 1},
       {"course 1 started directly", {"--level", "1", "--frames", "10"}, "", "Levels", 1},
       {"course 12 started directly", {"--level", "12", "--frames", "10"}, "", "Levels1", 1},
+      {"course 1, its pause panel's home, course 12", {"--level", "1", "--seconds", "3"},
+       "0.3 click Canvas/Controls/PauseButton\n0.6 click Canvas/Controls/PlayPanel/Box/Home\n"
+       "1.5 click HomeCanvas/HomePanel/Play\n2 click HomeCanvas/LevelPanel/LevelMain/Course12/Button\n",
+       "Levels1", 1},
       {"the first screen again", {"--scene", "Temp", "--frames", "10"}, "", "Temp", 2},
       {"a scene with its own GlobalVariable", {"--scene", "TestTrack", "--frames", "10"}, "", "TestTrack", 1},
   };
