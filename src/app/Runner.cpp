@@ -104,8 +104,15 @@ bool Runner::StartEngine(std::string& error) {
   RegisterGameClasses(*engine_);
 
   const auto dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-  const auto prefsFile = options_.prefsFile.empty() ? DefaultPreferencesFile(dataDir) : options_.prefsFile;
-  Preferences& prefs = engine_->AddService<Preferences>(Preferences::Open(prefsFile));
+  std::filesystem::path prefsFile = options_.prefsFile;
+  if (prefsFile.empty() && !dataDir.empty()) prefsFile = DefaultPreferencesFile(dataDir);
+  if (!dataDir.empty()) LogInfo("app", "saves in {}", dataDir.string());
+  if (prefsFile.empty())
+    LogError("app", "no folder to save in (no XDG_DATA_HOME, HOME or platform folder); progress will not be saved");
+  else if (prefsFile != DefaultPreferencesFile(dataDir))
+    LogInfo("app", "preferences in {}", prefsFile.string());
+  Preferences& prefs = engine_->AddService<Preferences>(prefsFile.empty() ? Preferences::InMemory()
+                                                                          : Preferences::Open(prefsFile));
   for (const PresetPreference& p : options_.presets) {
     switch (p.type) {
       case PresetPreference::Type::Int: prefs.SetInt(p.key, p.intValue); break;

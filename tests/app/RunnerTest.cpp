@@ -60,6 +60,31 @@ TEST_F(RunnerTest, SecondsCountRealTimeAndSceneChoosesTheStart) {
   EXPECT_EQ(Run({"--scene", "NoSuchScene", "--frames", "1"}).exitCode, 1);
 }
 
+TEST_F(RunnerTest, VerboseSaysWhichFolderTheGameSavesIn) {
+  const std::string binary = stuntline::test::ShellQuote(STUNTLINE_BINARY);
+  const std::string assets = stuntline::test::ShellQuote(STUNTLINE_ASSET_DIR);
+  const std::string xdg = (dir / "xdg").string();
+  const struct {
+    std::string env, args, folder;
+  } cases[] = {
+      {"", " --data-dir " + stuntline::test::ShellQuote((dir / "chosen").string()), (dir / "chosen").string()},
+      {"XDG_DATA_HOME=" + stuntline::test::ShellQuote(xdg), "", xdg + "/stuntline"},
+      {"XDG_DATA_HOME=relative HOME=" + stuntline::test::ShellQuote(dir.string()), "",
+       (dir / ".local/share/stuntline").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + c.args);
+    std::string output;
+    // Started from the run's folder, so that a folder relative to it would show.
+    const std::string cmd = "cd " + stuntline::test::ShellQuote(dir.string()) + " && env " + c.env + " " + binary +
+                            " --headless --verbose --frames 2 --assets " + assets + c.args;
+    ASSERT_EQ(stuntline::test::RunCommand(cmd, output), 0) << output;
+    EXPECT_NE(output.find("saves in " + c.folder + "\n"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(fs::path(c.folder) / "prefs.sqlite")) << output;
+  }
+  EXPECT_FALSE(fs::exists(dir / "stuntline-data"));
+}
+
 TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
   const auto dump = dir / "dump.json";
   ASSERT_EQ(Run({"--frames", "2", "--dump", dump.string()}).exitCode, 0);

@@ -402,7 +402,6 @@ TEST(PreferencesTest, DefaultDataDirFollowsTheEnvironment) {
       {nullptr, "/home/rider", "/home/rider/.local/share/stuntline"},
       {"", "/home/rider", "/home/rider/.local/share/stuntline"},
       {"relative/path", "/home/rider", "/home/rider/.local/share/stuntline"},  // XDG paths must be absolute
-      {nullptr, nullptr, "./stuntline-data"},
       {"/data/xdg", nullptr, "/data/xdg/stuntline"},
   };
   for (const Case& c : cases) {
@@ -410,6 +409,22 @@ TEST(PreferencesTest, DefaultDataDirFollowsTheEnvironment) {
     ScopedEnv home("HOME", c.home);
     EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << ", "
                                             << (c.home ? c.home : "(unset)");
+  }
+  // Without either, or with only relative ones, the folder is the platform's, never one
+  // under wherever the game was started.
+  const struct {
+    const char* xdgDataHome;
+    const char* home;
+  } bare[] = {{nullptr, nullptr}, {"relative/xdg", "relative/home"}, {"", ""}};
+  for (const auto& c : bare) {
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+    ScopedEnv home("HOME", c.home);
+    const std::filesystem::path dir = DefaultDataDir();
+    SCOPED_TRACE(dir.string());
+    ASSERT_FALSE(dir.empty()) << "the account has a home folder on this machine";
+    EXPECT_TRUE(dir.is_absolute());
+    EXPECT_EQ(dir.filename(), "stuntline");
+    EXPECT_EQ(dir.string().find("relative"), std::string::npos);
   }
   EXPECT_EQ(DefaultPreferencesFile("/data/xdg/stuntline"), "/data/xdg/stuntline/prefs.sqlite");
 }

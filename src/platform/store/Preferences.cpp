@@ -1,5 +1,11 @@
 #include "platform/store/Preferences.h"
 
+#include <SDL.h>
+#if defined(__unix__)
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 
@@ -843,12 +849,39 @@ void Preferences::WriterLoop() {
   }
 }
 
+namespace {
+
+// Where SDL keeps an app's files: a phone's internal storage, the user's
+// application data elsewhere; empty when it has none.
+fs::path PlatformDataDir() {
+  char* pref = SDL_GetPrefPath("", "stuntline");
+  if (!pref) return {};
+  fs::path dir = fs::path(pref).lexically_normal();
+  SDL_free(pref);
+  if (!dir.has_filename()) dir = dir.parent_path();
+  return dir.is_absolute() ? dir : fs::path();
+}
+
+}  // namespace
+
 fs::path DefaultDataDir() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "stuntline";
+#if defined(__linux__) && !defined(__ANDROID__)
+  const auto absolute = [](const char* var) {
+    const char* value = std::getenv(var);
+    return value && *value && fs::path(value).is_absolute() ? fs::path(value) : fs::path();
+  };
+  if (fs::path xdg = absolute("XDG_DATA_HOME"); !xdg.empty()) return xdg / "stuntline";
+  if (fs::path home = absolute("HOME"); !home.empty()) return home / ".local" / "share" / "stuntline";
+  // No usable HOME: the account's own home folder.
+  if (const passwd* account = getpwuid(getuid()); account && account->pw_dir && fs::path(account->pw_dir).is_absolute())
+    return fs::path(account->pw_dir) / ".local" / "share" / "stuntline";
+  // SDL reads the same variables, and would make a relative one's folder under
+  // the working directory: it is asked only when neither is set.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home) / ".local" / "share" / "stuntline";
-  return fs::path(".") / "stuntline-data";
+  if ((xdg && *xdg) || (home && *home)) return {};
+#endif
+  return PlatformDataDir();
 }
 
 fs::path DefaultPreferencesFile(const fs::path& dataDir) { return dataDir / "prefs.sqlite"; }

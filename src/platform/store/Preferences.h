@@ -142,7 +142,10 @@ class Preferences : public EngineService {
   std::thread writer_;
 };
 
-/// The game's data folder: $XDG_DATA_HOME/stuntline, ~/.local/share/stuntline, or ./stuntline-data without HOME.
+/// The game's data folder, always absolute: on Linux $XDG_DATA_HOME/stuntline (an
+/// empty or relative value is skipped) or ~/.local/share/stuntline; elsewhere, and
+/// when neither is set, where SDL keeps an app's files (a phone's internal storage),
+/// then the account's home folder. Empty when there is nowhere to save.
 std::filesystem::path DefaultDataDir();
 /// The preference file inside a data folder.
 std::filesystem::path DefaultPreferencesFile(const std::filesystem::path& dataDir);
