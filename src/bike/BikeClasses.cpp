@@ -12,6 +12,7 @@
 #include "bike/BikeRiderAnim.h"
 #include "bike/CameraRotation.h"
 #include "bike/InputSystem.h"
+#include "bike/Ragdoll.h"
 #include "bike/SmoothFollow.h"
 #include "bike/SoundManger.h"
 #include "bike/Water.h"
@@ -94,6 +95,9 @@ void RegisterBikeClasses(Registry& registry) {
       .Field("NormalPosition", &BikeRiderAnim::NormalPosition)
       .Field("BackSide", &BikeRiderAnim::BackSide)
       .Field("LeftSide", &BikeRiderAnim::LeftSide);
+  registry.Class<Ragdoll>("Ragdoll")
+      .Field("mass", &Ragdoll::mass)
+      .Field("sleepThreshold", &Ragdoll::sleepThreshold);
   registry.Class<SmoothFollow>("SmoothFollow")
       .Field("target", &SmoothFollow::target)
       .Field("distance", &SmoothFollow::distance)

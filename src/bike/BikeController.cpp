@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bike/BikeRiderAnim.h"
+#include "bike/Ragdoll.h"
 #include "bike/BodyTrigger.h"
 #include "bike/SmoothFollow.h"
 #include "bike/SoundManger.h"
@@ -297,8 +298,11 @@ void BikeController::ThrowTheRiderOff() {
   for (RigidBody* part : {bodyRb, Body(frontFork), Body(frontWheel), Body(rearFork), Body(rearWheel)})
     if (part) part->SetConstraints(RigidBodyConstraints::None);
   Object* rider = head.Get();
-  if (rider)
+  if (rider) {
     if (BikeRiderAnim* pose = rider->GetComponent<BikeRiderAnim>()) pose->SetEnabled(false);
+    // Without the pose holding it the rider goes limp, before the throw reaches it.
+    if (Ragdoll* limp = rider->GetComponent<Ragdoll>()) limp->Release();
+  }
   // Thrown forwards and up off a bike turned less than 200 degrees, backwards and down past it.
   const bool forwards = BodyAngle() < 200;
   if (bodyRb) bodyRb->AddForce(Vec3(forwards ? 50.0f : -50.0f, 0, 0), ForceMode::VelocityChange);

@@ -171,12 +171,50 @@ def look_children(b, length):
     return out
 
 
-def bone_objects(b, parent_angle, parent_start, looks, world_z=0.0):
+# The limp rider: the bones with a body of their own, its mass (kg) and the joint to the nearest
+# body above (twist about the bone, swing 1 in the plane the limb bends in, swing 2 across it, in
+# degrees about the riding pose). The pelvis is the rider's root body (Ragdoll.mass); the rest of
+# the 70 kg is spread as a body's is. Knees and elbows bend in their plane but hardly twist or
+# splay, so a riding pose's bent joints can fold further or open to straight, never backwards.
+RAGDOLL_MASS = 12.0
+RAGDOLL = {
+    "Spine1": (18.0, (10, 30, 15)),
+    "Head": (5.0, (30, 40, 25)),
+    "Arm": (3.0, (30, 80, 60)),
+    "ForeArm": (2.5, (5, 70, 5)),
+    "UpLeg": (8.0, (15, 60, 25)),
+    "Leg": (4.0, (5, 65, 5)),
+}
+
+
+def ragdoll_part(name):
+    short = name.split(":")[-1]
+    for side in ("Left", "Right"):
+        if short.startswith(side):
+            short = short[len(side):]
+    return RAGDOLL.get(short)
+
+
+def ragdoll_components(b, parent_body):
+    part = ragdoll_part(b.name)
+    if not part:
+        return []
+    mass, (twist, swing1, swing2) = part
+    # Switched off while riding: the figure is one kinematic body until the crash releases them.
+    return [{"type": "RigidBody", "enabled": False, "mass": mass, "angularDrag": 0.8, "maxAngularVelocity": 20},
+            {"type": "CharacterJoint", "enabled": False, "connectedBody": parent_body, "axis": [0, 1, 0],
+             "swingAxis": [0, 0, 1], "lowTwistLimit": -twist, "highTwistLimit": twist,
+             "swing1Limit": swing1, "swing2Limit": swing2}]
+
+
+def bone_objects(b, parent_angle, parent_start, looks, world_z=0.0, path="", parent_body=""):
     ang = angle_of(b.start, b.end)
     rel = (b.start[0] - parent_start[0], b.start[1] - parent_start[1])
     local = rot2(rel, -parent_angle)
     length = math.hypot(b.end[0] - b.start[0], b.end[1] - b.start[1])
-    children = [bone_objects(c, ang, b.start, looks, b.z) for c in b.children]
+    here = path + "/" + b.name
+    own_body = here if looks and ragdoll_part(b.name) else parent_body
+    children = [bone_objects(c, ang, b.start, looks, b.z, here, own_body) for c in b.children]
     components = None
     tag = layer = None
     if looks:
@@ -193,6 +231,7 @@ def bone_objects(b, parent_angle, parent_start, looks, world_z=0.0):
                 components = [{"type": "SphereCollider", "radius": b.collider[1], "center": [0, 0.11, 0]}]
             elif kind == "trigger":
                 components = [{"type": "SphereCollider", "radius": b.collider[1], "isTrigger": True}]
+            components += ragdoll_components(b, parent_body)
         for e in b.extra:
             if e == "bodyTrigger":
                 children.append(obj("BodyTrigger", [
@@ -207,10 +246,14 @@ def bone_objects(b, parent_angle, parent_start, looks, world_z=0.0):
 RIDER_ORIGIN = (-0.26, 0.42)  # the rider root sits on the seat, at the normal pose's hips
 
 
+RIDER_PATH = "Body/Rider"  # the rider in the bike prefab
+
+
 def armature(pose_name, looks):
     j = {k: (v[0] - RIDER_ORIGIN[0], v[1] - RIDER_ORIGIN[1]) for k, v in POSES[pose_name].items()}
     hips = skeleton(j, (PEG[0] - RIDER_ORIGIN[0], PEG[1] - RIDER_ORIGIN[1]))
-    return obj("mixamorig:Armature", children=[bone_objects(hips, 0.0, (0.0, 0.0), looks)])
+    return obj("mixamorig:Armature", children=[
+        bone_objects(hips, 0.0, (0.0, 0.0), looks, path=RIDER_PATH + "/mixamorig:Armature", parent_body=RIDER_PATH)])
 
 
 def rider():
@@ -222,6 +265,7 @@ def rider():
     return obj("Rider", [
         {"type": "RigidBody", "mass": 70, "isKinematic": True, "useGravity": False, "sleepThreshold": 0},
         {"type": "BikeRiderAnim", "AnimSpeed": 6, "NormalPosition": "Body/Rider/NormalPose",
-         "BackSide": "Body/Rider/LeanForwardPose", "LeftSide": "Body/Rider/LeanBackPose"}],
+         "BackSide": "Body/Rider/LeanForwardPose", "LeftSide": "Body/Rider/LeanBackPose"},
+        {"type": "Ragdoll", "mass": RAGDOLL_MASS}],
         children=[armature("normal", True)] + poses, position=(RIDER_ORIGIN[0], RIDER_ORIGIN[1], 0),
         layer="Ragdoll", tag="BikeMan")
