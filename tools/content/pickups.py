@@ -73,7 +73,7 @@ def fireworks():
             {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "duration": 0.9 + 0.2 * i,
              "emissionRate": 0, "burstCount": 90, "lifetime": 1.4, "startSpeed": 6, "spread": 180,
              "startSize": 0.55, "endSize": 0.15, "startColor": start, "endColor": end, "gravity": 2.5,
-             "seed": 21 + i}], position=(-6 + 4 * i, 7.5 + 1.5 * (i % 2), 5 + 2 * (i % 3))))
+             "seed": 21 + i}], position=(-4 + 3.5 * i, 6.2 + 1.2 * (i % 2), 4 + 2 * (i % 3))))
     return obj("Fireworks", children=rockets, active=False)
 
 
@@ -89,7 +89,7 @@ def finish():
                          fireworks(),
                          obj("FinishCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1,
                                                "farClipPlane": 400, "depth": 1}],
-                             position=(16, 2.6, -11), euler=(4, -52, 0), active=False)],
+                             position=(8, 2.0, -8), euler=(6, -45, 0), active=False)],
                tag="Finish")
 
 
