@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "menu/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunLog.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/StopRequest.h"
@@ -81,6 +84,16 @@ void DumpTrees(const std::vector<Object*>& roots, std::ostream& out) {
 }
 
 }  // namespace
+
+// A crash on purpose, for the suite's check of the crash trace (the hidden
+// STUNTLINE_FORCE_CRASH=segv or abort). Neither inlined nor local, so the
+// trace names it; cold as a whole, so its abort is not split off into a
+// nameless part.
+[[gnu::noinline, gnu::cold]] void ForcedCrashForTests(std::string_view how) {
+  if (how == "abort") std::abort();
+  static volatile std::uintptr_t nowhere = 0;
+  *reinterpret_cast<volatile int*>(nowhere) = 1;
+}
 
 Runner::Runner(RunOptions options) : options_(std::move(options)) {}
 
@@ -209,6 +222,7 @@ void Runner::Dispatch(const ScriptAction& action) {
 
 int Runner::Run() {
   SetLogVerbose(options_.verbose);
+  RunLog::Start(RunLog::DefaultDir());
   // Before anything loads: a stop asked for during a long load ends the load.
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
@@ -226,6 +240,7 @@ int Runner::Run() {
     std::cerr << "stuntline: " << error << '\n';
     return 1;
   }
+  if (const char* crash = std::getenv("STUNTLINE_FORCE_CRASH"); crash && *crash) ForcedCrashForTests(crash);
   std::ofstream trace;
   if (!options_.traceFile.empty()) {
     trace.open(options_.traceFile);

@@ -2,6 +2,7 @@
 // command line, the report, the dump, and the input timeline's checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,61 @@ TEST_F(RunnerTest, VerboseSaysWhichFolderTheGameSavesIn) {
     EXPECT_TRUE(fs::exists(fs::path(c.folder) / "prefs.sqlite")) << output;
   }
   EXPECT_FALSE(fs::exists(dir / "stuntline-data"));
+}
+
+// The files in the runs' state folder whose names start and end so.
+std::vector<fs::path> StateFiles(const fs::path& dir, const std::string& prefix, const std::string& extension) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().filename().string().starts_with(prefix) && e.path().extension() == extension) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Text(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(RunnerTest, EachRunLogsToAFileOfItsOwnAndTheLastFewRunsAreKept) {
+  for (int run = 0; run < 7; ++run) ASSERT_EQ(Run({"--frames", "1", "--verbose"}).exitCode, 0);
+  const auto logs = StateFiles(game.StateDir(), "run-", ".log");
+  ASSERT_EQ(logs.size(), 5u);
+  const std::string last = Text(logs.back());
+  EXPECT_NE(last.find("[app] saves in "), std::string::npos) << last;
+  EXPECT_NE(last.find("[log] this run's log is " + logs.back().string()), std::string::npos) << last;
+}
+
+TEST_F(RunnerTest, ACrashLeavesAStackTraceNamingTheCrashingFunctionAndTheNextStartSaysWhere) {
+  const struct {
+    const char* how;
+    const char* signal;
+  } crashes[] = {{"segv", "SIGSEGV"}, {"abort", "SIGABRT"}};
+  for (const auto& c : crashes) {
+    SCOPED_TRACE(c.how);
+    std::error_code ec;
+    fs::remove_all(game.StateDir(), ec);
+    const auto crashed = Run({"--frames", "5"}, std::string("STUNTLINE_FORCE_CRASH=") + c.how);
+    EXPECT_NE(crashed.exitCode, 0) << crashed.output;
+    EXPECT_NE(crashed.output.find("the stack trace is in "), std::string::npos) << crashed.output;
+    const auto unread = StateFiles(game.StateDir(), "crash-", ".unread");
+    ASSERT_EQ(unread.size(), 1u) << crashed.output;
+    const std::string raw = Text(unread.front());
+    EXPECT_NE(raw.find(c.signal), std::string::npos) << raw;
+    EXPECT_NE(raw.find("ForcedCrashForTests"), std::string::npos) << raw;
+
+    const auto next = Run({"--frames", "1"});
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    const auto traces = StateFiles(game.StateDir(), "crash-", ".txt");
+    ASSERT_EQ(traces.size(), 1u) << next.output;
+    EXPECT_NE(next.output.find("an earlier run crashed; its stack trace is in " + traces.front().string()),
+              std::string::npos)
+        << next.output;
+    EXPECT_NE(Text(traces.front()).find("stuntline::ForcedCrashForTests("), std::string::npos) << Text(traces.front());
+    EXPECT_TRUE(StateFiles(game.StateDir(), "crash-", ".unread").empty());
+    EXPECT_EQ(Run({"--frames", "1"}).output.find("crashed"), std::string::npos) << "named once";
+  }
 }
 
 TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {

@@ -75,7 +75,9 @@ GameResult GameRun::RunWindowed(const std::vector<std::string>& args, const std:
 GameResult GameRun::Launch(const std::string& prefix, const std::string& mode,
                            const std::vector<std::string>& args) const {
   for (const fs::path& out : {ReportFile(), DumpFile(), TraceFile()}) fs::remove(out);
-  std::string cmd = prefix + " " + ShellQuote(STUNTLINE_BINARY) + mode + " --assets " +
+  // The run's log files and crash traces stay in the run's folder.
+  std::string cmd = "XDG_STATE_HOME=" + ShellQuote((dir_ / "state").string()) + " " + prefix + " " +
+                    ShellQuote(STUNTLINE_BINARY) + mode + " --assets " +
                     ShellQuote(STUNTLINE_ASSET_DIR) + " --data-dir " + ShellQuote((dir_ / "data").string());
   for (const auto& a : args) cmd += " " + ShellQuote(a);
   GameResult r;

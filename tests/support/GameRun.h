@@ -54,6 +54,8 @@ class GameRun {
   std::filesystem::path DumpFile() const { return dir_ / "dump.json"; }
   std::filesystem::path TraceFile() const { return dir_ / "trace.jsonl"; }
   std::filesystem::path PrefsFile() const { return dir_ / "prefs.db"; }
+  /// Where the runs keep their log files and crash traces ($XDG_STATE_HOME/stuntline).
+  std::filesystem::path StateDir() const { return dir_ / "state" / "stuntline"; }
 
  private:
   GameResult Launch(const std::string& prefix, const std::string& mode, const std::vector<std::string>& args) const;
