@@ -112,7 +112,7 @@ void RunCourse(benchmark::State& state, const char* name, bool shadows, bool wid
     state.SkipWithError("no GL context");
     return;
   }
-  double submit = 0, prepare = 0;
+  double submit = 0, prepare = 0, gather = 0;
   int frames = 0;
   float x = 20;
   for (auto _ : state) {
@@ -127,11 +127,13 @@ void RunCourse(benchmark::State& state, const char* name, bool shadows, bool wid
     glFinish();  // count the software rasteriser's work in the frame
     submit += course.renderer->stats().cpuSubmitMs;
     prepare += course.renderer->stats().prepareMs;
+    gather += course.renderer->stats().gatherMs;
     ++frames;
   }
   const RenderStats& stats = course.renderer->stats();
   state.counters["cpu_submit_ms"] = submit / std::max(frames, 1);
   state.counters["prepare_ms"] = prepare / std::max(frames, 1);
+  state.counters["gather_ms"] = gather / std::max(frames, 1);
   state.counters["draws"] = stats.drawCalls;
   state.counters["shadow_draws"] = stats.shadowDrawCalls;
   state.counters["tris_drawn"] = stats.triangles;

@@ -579,6 +579,7 @@ void Renderer::Render(float) {
   }
 
   Gather();
+  stats_.gatherMs = Milliseconds(start, SDL_GetPerformanceCounter());
   if (lineSource_) lineSource_(lines_);
   stats_.drawCalls = stats_.shadowDrawCalls = stats_.triangles = stats_.culled = 0;
 

@@ -62,6 +62,8 @@ struct RenderStats {
   int culled = 0;
   /// CPU time spent finding, culling and sorting what to draw, in ms.
   double prepareMs = 0;
+  /// The part of prepareMs spent finding what the scene holds, in ms.
+  double gatherMs = 0;
   /// CPU time from gathering the scene to the last GL call of the frame, in ms
   /// (a software GL does its vertex work and some waits inside those calls).
   double cpuSubmitMs = 0;
