@@ -257,6 +257,7 @@ int Runner::Run() {
   double runTime = 0;
   bool ok = true;
   Time& time = engine_->time();
+  const Renderer* window = engine_->Service<Renderer>();
   while (!engine_->quitRequested() && !StopRequest::Raised()) {
     if (options_.frames && frames >= *options_.frames) break;
     if (options_.seconds && runTime >= *options_.seconds - 1e-9) break;
@@ -273,7 +274,9 @@ int Runner::Run() {
     }
     ++frames;
     runTime += dt;
-    if (!engine_->Frame(dt)) continue;
+    const bool ran = engine_->Frame(dt);
+    if (window && window->quitRequested()) engine_->Quit();  // the player closed the window
+    if (!ran) continue;
     for (const Screenshot& shot : options_.screenshots)
       if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
     if (trace.is_open() && time.frameCount() % options_.traceEvery == 0) {

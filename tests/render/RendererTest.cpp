@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -5,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -37,6 +39,12 @@ bool IsRed(const Image& image, int x, int y) {
 bool IsBlue(const Image& image, int x, int y) {
   const std::uint8_t* p = image.At(x, y);
   return p[0] < 40 && p[1] < 40 && p[2] > 200;
+}
+int RedPixels(const Image& image) {
+  int red = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) red += IsRed(image, x, y);
+  return red;
 }
 // A viewport point (0..1 from bottom-left) as a pixel of an image stored top row first.
 std::pair<int, int> Pixel(Vec3 viewport) {
@@ -106,10 +114,7 @@ TEST_P(RendererTest, SwitchedOffRendererAndMovedCubeShowInTheNextFrame) {
   MeshRenderer* mr = cube->GetComponent<MeshRenderer>();
   mr->SetEnabled(false);
   Image frame = Frame();
-  int red = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) red += IsRed(frame, x, y);
-  EXPECT_EQ(red, 0);
+  EXPECT_EQ(RedPixels(frame), 0);
   EXPECT_EQ(renderer->stats().drawCalls, 0);
 
   mr->SetEnabled(true);
@@ -221,6 +226,177 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
   EXPECT_TRUE(IsBlue(frame, 120, 55));
   EXPECT_TRUE(IsBlue(frame, 50, 100));  // clipped away: the background shows
   EXPECT_EQ(rgb(130, 100), (std::array<int, 3>{255, 255, 0}));
+}
+
+// The renderer draws from a list the components keep, not from a scan of the
+// scene: every way a mesh comes and goes must reach that list.
+TEST_P(RendererTest, DrawnMeshesFollowTheirComponentsComingAndGoing) {
+  auto newBox = [](Engine& e, const char* name, bool filterFirst) {
+    Object& o = e.CreateObject(name);
+    o.SetPosition({-1.2f, -0.6f, 0});
+    if (!filterFirst) o.AddComponent<MeshRenderer>()->material = e.LoadAsset<Material>("RedUnlit");
+    o.AddComponent<ProceduralMesh>()->Rebuild();
+    if (filterFirst) o.AddComponent<MeshRenderer>()->material = e.LoadAsset<Material>("RedUnlit");
+  };
+  // A destroyed component goes at the end of the frame and is drawn until then;
+  // a destroyed object is left out at once.
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, Object& cube)> change;
+    int drawn;
+    bool atOnce;
+  } cases[] = {
+      {"untouched", [](Engine&, Object&) {}, 1, true},
+      {"renderer switched off", [](Engine&, Object& c) { c.GetComponent<MeshRenderer>()->SetEnabled(false); }, 0, true},
+      {"object made inactive", [](Engine&, Object& c) { c.SetActive(false); }, 0, true},
+      {"object made inactive and active again",
+       [](Engine&, Object& c) {
+         c.SetActive(false);
+         c.SetActive(true);
+       },
+       1, true},
+      {"parent made inactive",
+       [](Engine& e, Object& c) {
+         Object& parent = e.CreateObject("Parent");
+         c.SetParent(&parent);
+         parent.SetActive(false);
+       },
+       0, true},
+      {"object destroyed", [](Engine& e, Object& c) { e.Destroy(c); }, 0, true},
+      {"renderer destroyed", [](Engine& e, Object& c) { e.Destroy(*c.GetComponent<MeshRenderer>()); }, 0, false},
+      {"mesh filter destroyed", [](Engine& e, Object& c) { e.Destroy(*c.GetComponent<ProceduralMesh>()); }, 0, false},
+      {"a copy made", [](Engine& e, Object& c) { e.Instantiate(c, Vec3{-1.2f, -0.6f, 0}, Quat{1, 0, 0, 0}); }, 2, true},
+      {"a box made at run time", [&](Engine& e, Object&) { newBox(e, "Box", true); }, 2, true},
+      {"a box whose mesh comes after its renderer", [&](Engine& e, Object&) { newBox(e, "Box", false); }, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
+    cube = engine->Find("Cube");
+    ASSERT_TRUE(cube);
+    c.change(*engine, *cube);
+    Image frame = Frame();
+    if (c.atOnce) {
+      EXPECT_EQ(renderer->stats().drawCalls, c.drawn);
+    }
+    frame = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, c.drawn);
+    EXPECT_EQ(RedPixels(frame) > 0, c.drawn > 0);
+  }
+}
+
+TEST_P(RendererTest, RendererAddedToARunningSceneDrawsWhatIsThere) {
+  engine.reset();  // one context at a time
+  engine = std::make_unique<Engine>(ProjectSettings::Load(STUNTLINE_TEST_DATA).value());
+  RegisterRenderClasses(engine->registry());
+  RegisterRenderAssets(*engine);
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
+  RendererConfig config;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.headless = true;
+  config.gles = GetParam();
+  renderer = &engine->AddService<Renderer>(config);
+  ASSERT_TRUE(renderer->ready());
+  const Image frame = Frame();
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_GT(RedPixels(frame), 0);
+  EXPECT_TRUE(IsBlue(frame, 0, 0));  // the scene's camera drew it
+}
+
+// The camera that draws: highest depth, ties to the main camera's tag (not the
+// object's name), then to the earliest made. The renderer and Camera::Current
+// must agree.
+TEST_P(RendererTest, CameraThatDrawsByDepthThenTagThenAge) {
+  struct Case {
+    const char* name;
+    bool sceneCameraTagged;
+    bool otherTagged;
+    float otherDepth;
+    bool otherEnabled;
+    bool otherDraws;
+  } cases[] = {
+      {"tie, the scene's camera tagged", true, false, 0, true, false},
+      {"tie, only the later camera tagged", false, true, 0, true, true},
+      {"tie, neither tagged: the earliest", false, false, 0, true, false},
+      {"tie, both tagged: the earliest", true, true, 0, true, false},
+      {"higher depth beats the tag", true, false, 1, true, true},
+      {"lower depth loses with the tag", false, true, -1, true, false},
+      {"switched off never draws", true, false, 5, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
+    Object* sceneCamera = engine->Find("Main Camera");
+    ASSERT_TRUE(sceneCamera);
+    sceneCamera->SetTag(c.sceneCameraTagged ? Camera::kMainCameraTag : "Untagged");
+    Object& other = engine->CreateObject("Other Camera");
+    other.SetTag(c.otherTagged ? Camera::kMainCameraTag : "Untagged");
+    other.SetPosition({0, 0, -6});
+    auto* camera = other.AddComponent<Camera>();
+    camera->skybox = false;
+    camera->backgroundColor = Color{0, 1, 0, 1};
+    camera->depth = c.otherDepth;
+    camera->SetEnabled(c.otherEnabled);
+    const Image frame = Frame();
+    const bool green = frame.At(0, 0)[1] > 200 && frame.At(0, 0)[2] < 40;
+    EXPECT_EQ(green, c.otherDraws);
+    EXPECT_EQ(Camera::Current(*engine) == camera, c.otherDraws);
+    Camera* tagged = c.sceneCameraTagged ? sceneCamera->GetComponent<Camera>()
+                                         : (c.otherTagged && c.otherEnabled ? camera : nullptr);
+    EXPECT_EQ(Camera::Main(*engine), tagged);
+  }
+}
+
+TEST_P(RendererTest, EarliestMadeLightLightsTheSceneAfterBeingSwitchedOffAndOn) {
+  Object& ground = engine->CreateObject("Ground");
+  ground.SetPosition({0, -1, 0});
+  auto* plane = ground.AddComponent<ProceduralMesh>();
+  plane->shape = "plane";
+  plane->size = {20, 1, 20};
+  plane->Rebuild();
+  ground.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
+  auto makeSun = [&](const char* name, Color colour) {
+    Object& o = engine->CreateObject(name);
+    o.SetRotation(LookRotation(Vec3{0, -1, 0.1f}));
+    auto* light = o.AddComponent<Light>();
+    light->color = colour;
+    light->shadows = false;
+    return light;
+  };
+  Light* red = makeSun("Red Sun", {1, 0, 0, 1});
+  makeSun("Green Sun", {0, 1, 0, 1});
+  auto groundPixel = [&] {
+    const Image frame = Frame();
+    const std::uint8_t* p = frame.At(kWidth / 2, kHeight - 4);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const auto first = groundPixel();
+  red->SetEnabled(false);
+  const auto greenOnly = groundPixel();
+  EXPECT_NE(first, greenOnly);  // the other sun lights it now
+  red->SetEnabled(true);
+  EXPECT_EQ(groundPixel(), first);
+}
+
+// The window turns what the player does into requests; the frame acts on the
+// overlay key, and a close is left to whoever runs the engine.
+TEST_P(RendererTest, WindowEventsBecomeRequestsAndACloseDoesNotStopTheEngine) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_F3;
+  SDL_PushEvent(&key);
+  Frame();
+  EXPECT_TRUE(renderer->overlayVisible());
+  EXPECT_FALSE(renderer->quitRequested());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Frame();
+  EXPECT_TRUE(renderer->quitRequested());
+  EXPECT_FALSE(engine->quitRequested());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values(false, true),

@@ -49,6 +49,8 @@ class Object {
   void SetActive(bool active);
   /// True once Destroy was called on this object or a parent.
   bool destroyPending() const { return destroyPending_; }
+  /// Creation order: an object made later has a higher number.
+  std::uint64_t serial() const { return serial_; }
 
   // Transform.
   Vec3 localPosition() const { return localPosition_; }

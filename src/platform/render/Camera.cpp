@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderList.h"
 
 namespace stuntline {
 
@@ -39,30 +40,31 @@ Vec3 Camera::ViewportPointToDirection(Vec2 viewport, float aspect) const {
   return glm::normalize(Vec3(farPoint) / farPoint.w - Vec3(nearPoint) / nearPoint.w);
 }
 
+bool Camera::IsMain() const { return object().tag() == kMainCameraTag; }
+
 Camera* Camera::Main(const Engine& engine) {
-  for (Object* o : engine.objects()) {
-    if (!o->activeInHierarchy() || o->destroyPending() || o->name() != "Main Camera") continue;
-    if (Camera* c = o->GetComponent<Camera>()) return c;
-  }
+  for (Object* o : engine.FindObjectsWithTag(kMainCameraTag))
+    if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
   return nullptr;
 }
 
-Camera* Camera::Current(const Engine& engine) {
+Camera* Camera::Current(const Engine& engine) { return Choose(engine.FindObjectsOfType<Camera>()); }
+
+Camera* Camera::Choose(const std::vector<Camera*>& cameras) {
   Camera* best = nullptr;
-  bool bestIsMain = false;
-  for (Object* o : engine.objects()) {
-    if (!o->activeInHierarchy() || o->destroyPending()) continue;
-    for (const auto& component : o->components()) {
-      auto* c = dynamic_cast<Camera*>(component.get());
-      if (!c || !c->enabled()) continue;
-      const bool isMain = o->name() == "Main Camera";
-      if (!best || c->depth > best->depth || (c->depth == best->depth && isMain && !bestIsMain)) {
-        best = c;
-        bestIsMain = isMain;
-      }
-    }
+  for (Camera* c : cameras) {
+    if (!c->enabled() || !c->object().activeInHierarchy() || c->object().destroyPending()) continue;
+    if (!best || c->depth > best->depth || (c->depth == best->depth && c->IsMain() && !best->IsMain())) best = c;
   }
   return best;
+}
+
+void Camera::OnEnable() {
+  if (RenderList* list = RenderList::Of(engine())) list->Add(*this);
+}
+
+void Camera::OnDisable() {
+  if (RenderList* list = RenderList::Of(engine())) list->Remove(*this);
 }
 
 }  // namespace stuntline

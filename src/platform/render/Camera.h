@@ -2,8 +2,10 @@
 // A perspective camera placed by its object: it looks along the object's
 // forward (+z) with the object's up (+y) at the top of the picture. A scene may
 // hold several; the one that draws is the enabled camera of highest depth on an
-// active object, ties going to the object named "Main Camera", then to the
-// earliest created.
+// active object, ties going to the main camera (its object tagged
+// "MainCamera"), then to the earliest created.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -33,10 +35,20 @@ class Camera : public Component {
   /// Direction from the camera through a viewport point (0..1 from bottom-left).
   Vec3 ViewportPointToDirection(Vec2 viewport, float aspect) const;
 
-  /// The camera on the active object named "Main Camera", or null.
+  /// The tag that marks the main camera's object.
+  static constexpr const char* kMainCameraTag = "MainCamera";
+  /// True when the camera's object carries the main camera's tag.
+  bool IsMain() const;
+  /// The enabled camera on the earliest active object tagged "MainCamera", or null.
   static Camera* Main(const Engine& engine);
   /// The camera that draws this frame, or null when none is enabled.
   static Camera* Current(const Engine& engine);
+  /// Of these cameras in their objects' creation order, the one that draws (see
+  /// the top of this file); disabled ones and those of inactive or dying objects never do.
+  static Camera* Choose(const std::vector<Camera*>& cameras);
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace stuntline

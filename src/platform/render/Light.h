@@ -18,6 +18,9 @@ class Light : public Component {
 
   /// Direction the light travels, in world space.
   Vec3 Direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace stuntline

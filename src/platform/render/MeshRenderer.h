@@ -4,9 +4,12 @@
 // Switching the component off hides the object.
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 
 namespace stuntline {
+
+class MeshFilter;
 
 class MeshRenderer : public Component {
  public:
@@ -14,6 +17,15 @@ class MeshRenderer : public Component {
   AssetRef<Material> material;
   bool castShadows = true;
   bool receiveShadows = true;
+
+  /// The MeshFilter on the same object, or null; once found it is kept until it is destroyed.
+  const MeshFilter* filter() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  mutable Ref<const MeshFilter> filter_;
 };
 
 }  // namespace stuntline

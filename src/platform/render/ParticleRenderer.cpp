@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GpuUploads.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/Texture.h"
@@ -13,20 +14,6 @@
 namespace stuntline {
 
 namespace {
-
-constexpr const char* kParticleVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
 
 constexpr int kSpriteSize = 64;
 
@@ -46,27 +33,15 @@ Image SoftDot() {
 
 }  // namespace
 
-ParticleRenderer::~ParticleRenderer() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
 bool ParticleRenderer::Build(bool gles, std::string& error) {
   // Sprites are textured and tinted as the screen pass's rectangles are.
-  if (!program_.Build("particles", kParticleVertex, shaders::kScreenFragment, gles, error)) return false;
+  if (!program_.Build("particles", shaders::kParticleVertex, shaders::kScreenFragment, gles, error)) return false;
   viewProjection_ = program_.Uniform("uViewProjection");
   glUseProgram(program_.id());
   glUniform1i(program_.Uniform("uTexture"), 0);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)},
+                                  {1, 2, offsetof(Vertex, uv)},
+                                  {2, 4, offsetof(Vertex, color)}});
   defaultSprite_ = std::make_shared<Texture>(SoftDot());
   return true;
 }
@@ -90,7 +65,7 @@ void ParticleRenderer::AddSprite(const ParticleSystem& system, Vec3 centre, floa
 }
 
 int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
-                           const Mat4& projection, const TextureLookup& textureId) {
+                           const Mat4& projection, GpuUploads& uploads) {
   if (systems.empty()) return 0;
   const Mat4 cameraWorld = glm::inverse(view);
   // The view's x and y axes in the world: the screen's right and up.
@@ -118,24 +93,17 @@ int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, co
   for (const SortKey& key : order_) {
     const ParticleSystem& system = *systems[key.system];
     const Particle& p = system.particles()[key.particle];
-    AddSprite(system, system.WorldPosition(p), p.age, textureId(SpriteOf(system)));
+    AddSprite(system, system.WorldPosition(p), p.age, uploads.TextureOnGpu(SpriteOf(system)));
   }
   additive_ = true;
   for (const ParticleSystem* system : systems) {
     if (!system->additive) continue;
-    const GLuint texture = textureId(SpriteOf(*system));
+    const GLuint texture = uploads.TextureOnGpu(SpriteOf(*system));
     for (const Particle& p : system->particles()) AddSprite(*system, system->WorldPosition(p), p.age, texture);
   }
   if (vertices_.empty()) return 0;
 
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-  if (bytes > capacity_) {
-    capacity_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
-    glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  stream_.Fill(vertices_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

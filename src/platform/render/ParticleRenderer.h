@@ -2,10 +2,9 @@
 // The renderer's particle pass: every live particle of the frame's systems as a
 // camera-facing sprite over the scene already drawn, tested against its depth
 // but not writing it. Blended systems are sorted back to front across systems;
-// additive ones follow in any order (adding light does not care). Owned by the
-// renderer and used only while its GL context is current.
+// additive ones follow in any order (adding light does not care). Part of the
+// screen pass; used only while the renderer's GL context is current.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +13,11 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/StreamBuffer.h"
 
 namespace stuntline {
 
+class GpuUploads;
 class ParticleSystem;
 class Texture;
 
@@ -25,15 +26,12 @@ class ParticleRenderer {
   ParticleRenderer() = default;
   ParticleRenderer(const ParticleRenderer&) = delete;
   ParticleRenderer& operator=(const ParticleRenderer&) = delete;
-  ~ParticleRenderer();
 
   /// Compile the shader and make the default sprite; false with error set on failure.
   bool Build(bool gles, std::string& error);
-  /// The GL texture holding a texture's pixels (the renderer's upload cache).
-  using TextureLookup = std::function<GLuint(const Texture&)>;
   /// Draw the systems' particles seen through view and projection; returns the draw calls made.
   int Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view, const Mat4& projection,
-           const TextureLookup& textureId);
+           GpuUploads& uploads);
 
  private:
   struct Vertex {
@@ -57,8 +55,7 @@ class ParticleRenderer {
 
   GlProgram program_;
   GLint viewProjection_ = -1;
-  GLuint vao_ = 0, vbo_ = 0;
-  GLsizeiptr capacity_ = 0;
+  StreamBuffer stream_;
   std::shared_ptr<Texture> defaultSprite_;  // a soft round dot, for systems without a texture
   std::vector<SortKey> order_;
   std::vector<Vertex> vertices_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/render/RenderList.h"
 
 namespace stuntline {
 
@@ -24,10 +25,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+  if (RenderList* list = RenderList::Of(engine())) list->Add(*this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+  if (RenderList* list = RenderList::Of(engine())) list->Remove(*this);
   Stop();
   Clear();
 }

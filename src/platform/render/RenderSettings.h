@@ -22,6 +22,9 @@ class RenderSettings : public Component {
   Color skyBottomColor{0.40f, 0.42f, 0.40f, 1.0f};
   /// Shadows are drawn up to this far from the camera.
   float shadowDistance = 40.0f;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace stuntline

@@ -1,0 +1,27 @@
+#pragma once
+// One mesh to draw this frame, as the renderer gathered it from a MeshRenderer:
+// shared by the shadow pass and the scene pass.
+#include "platform/core/Math.h"
+
+namespace stuntline {
+
+class Material;
+class Mesh;
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Mat4 model{1.0f};
+  /// Bounding sphere in the world.
+  Vec3 centre{0.0f};
+  float radius = 0;
+  /// Along the camera's gaze, for drawing transparent surfaces far to near.
+  float distance = 0;
+  bool castShadows = true;
+  bool receiveShadows = true;
+  /// Inside the camera's view this frame.
+  bool visible = true;
+  bool transparent = false;
+};
+
+}  // namespace stuntline

@@ -1,0 +1,23 @@
+#include "platform/render/Frustum.h"
+
+namespace stuntline {
+
+Frustum::Frustum(const Mat4& m) {
+  const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]},
+      row2{m[0][2], m[1][2], m[2][2], m[3][2]}, row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  planes_[0] = row3 + row0;
+  planes_[1] = row3 - row0;
+  planes_[2] = row3 + row1;
+  planes_[3] = row3 - row1;
+  planes_[4] = row3 + row2;
+  planes_[5] = row3 - row2;
+  for (Vec4& p : planes_) p /= glm::length(Vec3(p));
+}
+
+bool Frustum::Sees(Vec3 centre, float radius) const {
+  for (const Vec4& p : planes_)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+}  // namespace stuntline

@@ -1,0 +1,27 @@
+#pragma once
+// How the renderer starts: the window, the context and the shadow map.
+#include <string>
+
+namespace stuntline {
+
+struct RendererConfig {
+  /// Window size in screen points; in headless runs the picture's size in pixels.
+  int width = 1280;
+  int height = 720;
+  /// No visible window: SDL's offscreen driver and a hidden window.
+  bool headless = false;
+  bool fullscreen = false;
+  /// Wait for the display's refresh when showing a frame (windowed runs only).
+  bool vsync = true;
+  /// Ask for an OpenGL ES 3.0 context instead of OpenGL 3.3 core.
+  bool gles = false;
+  /// Sun shadows and the size of their map in texels.
+  bool shadows = true;
+  int shadowMapSize = 1024;
+  /// Pump and empty SDL's event queue each frame; for runs without an input
+  /// module (which otherwise reads the queue).
+  bool pumpEvents = false;
+  std::string title = "Stuntline";
+};
+
+}  // namespace stuntline

@@ -1,0 +1,74 @@
+#include "platform/render/ScreenPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/GpuUploads.h"
+#include "platform/render/RenderShaders.h"
+#include "platform/render/Texture.h"
+
+namespace stuntline {
+
+bool ScreenPass::Build(bool gles, std::string& error) {
+  if (!program_.Build("screen", shaders::kScreenVertex, shaders::kScreenFragment, gles, error)) return false;
+  screenMatrix_ = program_.Uniform("uScreen");
+  glUseProgram(program_.id());
+  glUniform1i(program_.Uniform("uTexture"), 0);
+  stream_.Create(sizeof(Vertex), {{0, 2, offsetof(Vertex, position)},
+                                  {1, 2, offsetof(Vertex, uv)},
+                                  {2, 4, offsetof(Vertex, color)}});
+  return particles_.Build(gles, error);
+}
+
+int ScreenPass::DrawParticles(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
+                              const Mat4& projection, GpuUploads& uploads) {
+  return particles_.Draw(systems, view, projection, uploads);
+}
+
+int ScreenPass::DrawQuads(const std::vector<ScreenQuad>& quads, int width, int height, GpuUploads& uploads) {
+  if (quads.empty()) return 0;
+  vertices_.clear();
+  batches_.clear();
+  for (const ScreenQuad& q : quads) {
+    const GLuint texture = uploads.TextureOnGpu(q.texture ? static_cast<const Texture&>(*q.texture) : uploads.white());
+    const Vec4 clip = q.clip.z < 0.0f ? Vec4{0.0f, 0.0f, -1.0f, -1.0f} : q.clip;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip)
+      batches_.push_back({static_cast<GLint>(vertices_.size()), 0, texture, clip});
+    const Vec4 c = ToVec4(q.color);
+    const Vertex a{q.min, q.uvMin, c}, b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c}, d{q.max, q.uvMax, c},
+        e{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    batches_.back().count += 6;
+  }
+  stream_.Fill(vertices_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_.id());
+  const Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+  glUniformMatrix4fv(screenMatrix_, 1, GL_FALSE, glm::value_ptr(screen));
+  glActiveTexture(GL_TEXTURE0);
+  int draws = 0;
+  for (const Batch& batch : batches_) {
+    if (batch.clip.z >= 0.0f) {
+      // GL's scissor box counts rows from the bottom.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(height - batch.clip.y - batch.clip.w),
+                static_cast<GLsizei>(batch.clip.z), static_cast<GLsizei>(std::max(batch.clip.w, 0.0f)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++draws;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  return draws;
+}
+
+}  // namespace stuntline

@@ -1,0 +1,58 @@
+#pragma once
+// What is drawn over the 3D view, textured and tinted by one fragment shader:
+// the frame's particles as camera-facing sprites (tested against the scene's
+// depth), and the UI's rectangles over everything, in the order given. Used
+// only while the renderer's context is current.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/ParticleRenderer.h"
+#include "platform/render/ScreenQuad.h"
+#include "platform/render/StreamBuffer.h"
+
+namespace stuntline {
+
+class GpuUploads;
+class ParticleSystem;
+
+class ScreenPass {
+ public:
+  ScreenPass() = default;
+  ScreenPass(const ScreenPass&) = delete;
+  ScreenPass& operator=(const ScreenPass&) = delete;
+
+  /// Compile the shaders; false with error set on failure.
+  bool Build(bool gles, std::string& error);
+  /// Draw the systems' live particles over the scene; returns the draw calls made.
+  int DrawParticles(const std::vector<const ParticleSystem*>& systems, const Mat4& view, const Mat4& projection,
+                    GpuUploads& uploads);
+  /// Draw the rectangles over a picture of width x height pixels; returns the draw calls made.
+  int DrawQuads(const std::vector<ScreenQuad>& quads, int width, int height, GpuUploads& uploads);
+
+ private:
+  struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Vec4 color;
+  };
+  // A run of rectangles with one texture and one clip rectangle.
+  struct Batch {
+    GLint first = 0;
+    GLsizei count = 0;
+    GLuint texture = 0;
+    Vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};
+  };
+
+  GlProgram program_;
+  GLint screenMatrix_ = -1;
+  StreamBuffer stream_;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  ParticleRenderer particles_;
+};
+
+}  // namespace stuntline
