@@ -55,19 +55,36 @@ std::pair<int, int> Pixel(Vec3 viewport) {
 class RendererTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    MakeEngine();
+    AddRenderer();
+    ASSERT_TRUE(renderer->ready()) << "no offscreen GL context";
+    ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
+    cube = engine->Find("Cube");
+    ASSERT_TRUE(cube);
+  }
+  void MakeEngine() {
+    engine.reset();  // one GL context at a time
     engine = std::make_unique<Engine>(ProjectSettings::Load(STUNTLINE_TEST_DATA).value());
     RegisterRenderClasses(engine->registry());
     RegisterRenderAssets(*engine);
+  }
+  void AddRenderer() {
     RendererConfig config;
     config.width = kWidth;
     config.height = kHeight;
     config.headless = true;
     config.gles = GetParam();
     renderer = &engine->AddService<Renderer>(config);
-    ASSERT_TRUE(renderer->ready()) << "no offscreen GL context";
-    ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
-    cube = engine->Find("Cube");
-    ASSERT_TRUE(cube);
+  }
+  // A lit, textured plane under the cube, filling the bottom of the picture.
+  void AddGround() {
+    Object& ground = engine->CreateObject("Ground");
+    ground.SetPosition({0, -1, 0});
+    auto* plane = ground.AddComponent<ProceduralMesh>();
+    plane->shape = "plane";
+    plane->size = {20, 1, 20};
+    plane->Rebuild();
+    ground.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
   }
   Image Frame() {
     engine->Frame(1.0 / 60);
@@ -146,13 +163,7 @@ TEST_P(RendererTest, LitSceneWithShadowsSkyAndOverlayDrawsAndSavesAScreenshot) {
   Object& sun = engine->CreateObject("Sun");
   sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
   sun.AddComponent<Light>();
-  Object& ground = engine->CreateObject("Ground");
-  ground.SetPosition({0, -1, 0});
-  auto* plane = ground.AddComponent<ProceduralMesh>();
-  plane->shape = "plane";
-  plane->size = {20, 1, 20};
-  plane->Rebuild();
-  ground.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
+  AddGround();
   Camera::Current(*engine)->skybox = true;
   int lines = 0;
   renderer->SetDebugLineSource([&](std::vector<DebugLine>& out) {
@@ -286,17 +297,9 @@ TEST_P(RendererTest, DrawnMeshesFollowTheirComponentsComingAndGoing) {
 }
 
 TEST_P(RendererTest, RendererAddedToARunningSceneDrawsWhatIsThere) {
-  engine.reset();  // one context at a time
-  engine = std::make_unique<Engine>(ProjectSettings::Load(STUNTLINE_TEST_DATA).value());
-  RegisterRenderClasses(engine->registry());
-  RegisterRenderAssets(*engine);
+  MakeEngine();
   ASSERT_TRUE(engine->scenes().LoadSceneNow("RedCube"));
-  RendererConfig config;
-  config.width = kWidth;
-  config.height = kHeight;
-  config.headless = true;
-  config.gles = GetParam();
-  renderer = &engine->AddService<Renderer>(config);
+  AddRenderer();
   ASSERT_TRUE(renderer->ready());
   const Image frame = Frame();
   EXPECT_EQ(renderer->stats().drawCalls, 1);
@@ -349,13 +352,7 @@ TEST_P(RendererTest, CameraThatDrawsByDepthThenTagThenAge) {
 }
 
 TEST_P(RendererTest, EarliestMadeLightLightsTheSceneAfterBeingSwitchedOffAndOn) {
-  Object& ground = engine->CreateObject("Ground");
-  ground.SetPosition({0, -1, 0});
-  auto* plane = ground.AddComponent<ProceduralMesh>();
-  plane->shape = "plane";
-  plane->size = {20, 1, 20};
-  plane->Rebuild();
-  ground.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
+  AddGround();
   auto makeSun = [&](const char* name, Color colour) {
     Object& o = engine->CreateObject(name);
     o.SetRotation(LookRotation(Vec3{0, -1, 0.1f}));

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/RenderShaders.h"
@@ -44,25 +43,15 @@ constexpr Glyph kFont[] = {
     {'/', {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x00}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
 };
 
-}  // namespace
-
-bool DebugOverlay::Build(bool gles, std::string& error) {
-  if (!program_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles, error)) return false;
-  viewProjection_ = program_.Uniform("uViewProjection");
-  stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 4, offsetof(Vertex, color)}});
-  return true;
+ScreenQuad Rectangle(float x0, float y0, float x1, float y1, Color color) {
+  ScreenQuad q;
+  q.min = {x0, y0};
+  q.max = {x1, y1};
+  q.color = color;
+  return q;
 }
 
-void DebugOverlay::AddQuad(float x0, float y0, float x1, float y1, Vec4 color) {
-  vertices_.push_back({{x0, y0, 0}, color});
-  vertices_.push_back({{x1, y0, 0}, color});
-  vertices_.push_back({{x1, y1, 0}, color});
-  vertices_.push_back({{x0, y0, 0}, color});
-  vertices_.push_back({{x1, y1, 0}, color});
-  vertices_.push_back({{x0, y1, 0}, color});
-}
-
-void DebugOverlay::AddText(std::string_view text, float x, float y, float pixel, Vec4 color) {
+void AddText(std::vector<ScreenQuad>& out, std::string_view text, float x, float y, float pixel, Color color) {
   for (char raw : text) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
     for (const Glyph& g : kFont) {
@@ -70,11 +59,21 @@ void DebugOverlay::AddText(std::string_view text, float x, float y, float pixel,
       for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
           if (g.rows[row] & (0x10 >> col))
-            AddQuad(x + col * pixel, y + row * pixel, x + (col + 1) * pixel, y + (row + 1) * pixel, color);
+            out.push_back(
+                Rectangle(x + col * pixel, y + row * pixel, x + (col + 1) * pixel, y + (row + 1) * pixel, color));
       break;
     }
     x += 6 * pixel;
   }
+}
+
+}  // namespace
+
+bool DebugOverlay::Build(bool gles, std::string& error) {
+  if (!program_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles, error)) return false;
+  viewProjection_ = program_.Uniform("uViewProjection");
+  stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 4, offsetof(Vertex, color)}});
+  return true;
 }
 
 int DebugOverlay::DrawLines(const std::vector<DebugLine>& lines, const Mat4& viewProjection) {
@@ -93,8 +92,8 @@ int DebugOverlay::DrawLines(const std::vector<DebugLine>& lines, const Mat4& vie
   return 1;
 }
 
-void DebugOverlay::DrawPanel(const RenderStats& stats, std::optional<double> physicsMs, int width, int height) {
-  vertices_.clear();
+void DebugOverlay::AddPanel(const RenderStats& stats, std::optional<double> physicsMs, int height,
+                            std::vector<ScreenQuad>& out) {
   const float pixel = std::max(2.0f, std::round(height / 360.0f));
   const float line = 9 * pixel;
   std::string text[4];
@@ -102,19 +101,8 @@ void DebugOverlay::DrawPanel(const RenderStats& stats, std::optional<double> phy
   text[1] = fmt::format("CPU SUBMIT {:.2f} MS PREPARE {:.2f}", stats.cpuSubmitMs, stats.prepareMs);
   text[2] = physicsMs ? fmt::format("PHYSICS {:.2f} MS", *physicsMs) : std::string("PHYSICS -");
   text[3] = fmt::format("DRAWS {} SHADOW {} TRIS {}", stats.drawCalls, stats.shadowDrawCalls, stats.triangles);
-  AddQuad(0, 0, 6 * pixel * 34 + 2 * pixel, line * 4 + 2 * pixel, {0, 0, 0, 0.6f});
-  for (int i = 0; i < 4; ++i) AddText(text[i], 2 * pixel, 2 * pixel + i * line, pixel, {1, 1, 0.4f, 1});
-  stream_.Fill(vertices_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.id());
-  const Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(screen));
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  glDisable(GL_BLEND);
-  glEnable(GL_CULL_FACE);
+  out.push_back(Rectangle(0, 0, 6 * pixel * 34 + 2 * pixel, line * 4 + 2 * pixel, {0, 0, 0, 0.6f}));
+  for (int i = 0; i < 4; ++i) AddText(out, text[i], 2 * pixel, 2 * pixel + i * line, pixel, {1, 1, 0.4f, 1});
 }
 
 }  // namespace stuntline

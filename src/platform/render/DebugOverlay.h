@@ -1,8 +1,8 @@
 #pragma once
 // Debug drawing over the scene: the frame's lines (collider outlines), seen
 // through what they outline, and the F3 panel of frame time, physics time and
-// draw calls in a small built-in pixel font. Used only while the renderer's
-// context is current.
+// draw calls in a small built-in pixel font, as rectangles for the screen pass.
+// The lines are drawn only while the renderer's context is current.
 #include <epoxy/gl.h>
 
 #include <optional>
@@ -13,6 +13,7 @@
 #include "platform/render/DebugLine.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ScreenQuad.h"
 #include "platform/render/StreamBuffer.h"
 
 namespace stuntline {
@@ -27,17 +28,15 @@ class DebugOverlay {
   bool Build(bool gles, std::string& error);
   /// Draw the lines seen through viewProjection; returns the draw calls made.
   int DrawLines(const std::vector<DebugLine>& lines, const Mat4& viewProjection);
-  /// Draw the panel in the top-left corner of a picture of width x height pixels.
-  void DrawPanel(const RenderStats& stats, std::optional<double> physicsMs, int width, int height);
+  /// The panel for the top-left corner of a picture height pixels tall, as rectangles added to out.
+  static void AddPanel(const RenderStats& stats, std::optional<double> physicsMs, int height,
+                       std::vector<ScreenQuad>& out);
 
  private:
   struct Vertex {
     Vec3 position;
     Vec4 color;
   };
-  void AddQuad(float x0, float y0, float x1, float y1, Vec4 color);
-  void AddText(std::string_view text, float x, float y, float pixel, Vec4 color);
-
   GlProgram program_;
   GLint viewProjection_ = -1;
   StreamBuffer stream_;

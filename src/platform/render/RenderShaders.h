@@ -128,7 +128,7 @@ void main() {
 }
 )";
 
-/// Coloured lines and flat shapes (debug lines, the overlay).
+/// Coloured lines in the world (debug lines).
 inline constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -146,32 +146,9 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-/// Textured, tinted rectangles over the picture (the UI), in pixels from the top-left.
-inline constexpr const char* kScreenVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uScreen * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kScreenFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-uniform sampler2D uTexture;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
-)";
-
-/// Camera-facing particle sprites in the world; their fragments are the screen
-/// pass's (textured and tinted like the UI's rectangles).
-inline constexpr const char* kParticleVertex = R"(
+/// Textured, tinted quads: particle sprites in the world and, through an
+/// orthographic matrix, the UI's rectangles in pixels from the top-left.
+inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -183,6 +160,14 @@ void main() {
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 }  // namespace stuntline::shaders

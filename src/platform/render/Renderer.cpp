@@ -233,8 +233,12 @@ void Renderer::Render(float) {
     quadSource_(quads_);
     stats_.drawCalls += p.screen.DrawQuads(quads_, width_, height_, p.uploads);
   }
-  if (overlayVisible_)
-    p.overlay.DrawPanel(stats_, physicsTime_ ? std::optional<double>(physicsTime_()) : std::nullopt, width_, height_);
+  if (overlayVisible_) {
+    // Not counted: the panel shows the frame's figures without itself.
+    quads_.clear();
+    DebugOverlay::AddPanel(stats_, physicsTime_ ? std::optional<double>(physicsTime_()) : std::nullopt, height_, quads_);
+    p.screen.DrawQuads(quads_, width_, height_, p.uploads);
+  }
   stats_.cpuSubmitMs = Milliseconds(start, SDL_GetPerformanceCounter());
   ++stats_.frames;
 

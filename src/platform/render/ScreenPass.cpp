@@ -12,19 +12,42 @@
 namespace stuntline {
 
 bool ScreenPass::Build(bool gles, std::string& error) {
-  if (!program_.Build("screen", shaders::kScreenVertex, shaders::kScreenFragment, gles, error)) return false;
-  screenMatrix_ = program_.Uniform("uScreen");
+  if (!program_.Build("sprites", shaders::kSpriteVertex, shaders::kSpriteFragment, gles, error)) return false;
+  viewProjection_ = program_.Uniform("uViewProjection");
   glUseProgram(program_.id());
   glUniform1i(program_.Uniform("uTexture"), 0);
-  stream_.Create(sizeof(Vertex), {{0, 2, offsetof(Vertex, position)},
-                                  {1, 2, offsetof(Vertex, uv)},
-                                  {2, 4, offsetof(Vertex, color)}});
-  return particles_.Build(gles, error);
+  for (StreamBuffer* stream : {&spriteStream_, &quadStream_})
+    stream->Create(sizeof(SpriteVertex), {{0, 3, offsetof(SpriteVertex, position)},
+                                          {1, 2, offsetof(SpriteVertex, uv)},
+                                          {2, 4, offsetof(SpriteVertex, color)}});
+  return true;
 }
 
 int ScreenPass::DrawParticles(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
                               const Mat4& projection, GpuUploads& uploads) {
-  return particles_.Draw(systems, view, projection, uploads);
+  if (!sprites_.Build(systems, view, uploads)) return 0;
+  spriteStream_.Fill(sprites_.vertices());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glUseProgram(program_.id());
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(projection * view));
+  glActiveTexture(GL_TEXTURE0);
+  int draws = 0;
+  for (const ParticleSprites::Batch& batch : sprites_.batches()) {
+    if (batch.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    ++draws;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  return draws;
 }
 
 int ScreenPass::DrawQuads(const std::vector<ScreenQuad>& quads, int width, int height, GpuUploads& uploads) {
@@ -37,19 +60,19 @@ int ScreenPass::DrawQuads(const std::vector<ScreenQuad>& quads, int width, int h
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip != clip)
       batches_.push_back({static_cast<GLint>(vertices_.size()), 0, texture, clip});
     const Vec4 c = ToVec4(q.color);
-    const Vertex a{q.min, q.uvMin, c}, b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c}, d{q.max, q.uvMax, c},
-        e{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c};
+    const SpriteVertex a{{q.min, 0.0f}, q.uvMin, c}, b{{q.max.x, q.min.y, 0.0f}, {q.uvMax.x, q.uvMin.y}, c},
+        d{{q.max, 0.0f}, q.uvMax, c}, e{{q.min.x, q.max.y, 0.0f}, {q.uvMin.x, q.uvMax.y}, c};
     vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
     batches_.back().count += 6;
   }
-  stream_.Fill(vertices_);
+  quadStream_.Fill(vertices_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.id());
   const Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
-  glUniformMatrix4fv(screenMatrix_, 1, GL_FALSE, glm::value_ptr(screen));
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(screen));
   glActiveTexture(GL_TEXTURE0);
   int draws = 0;
   for (const Batch& batch : batches_) {

@@ -1,8 +1,8 @@
 #pragma once
-// What is drawn over the 3D view, textured and tinted by one fragment shader:
-// the frame's particles as camera-facing sprites (tested against the scene's
-// depth), and the UI's rectangles over everything, in the order given. Used
-// only while the renderer's context is current.
+// What is drawn over the 3D view, by one textured, tinted sprite shader: the
+// frame's particles as camera-facing sprites (tested against the scene's depth,
+// not writing it), and rectangles in pixels over everything in the order given
+// (the UI, the debug panel). Used only while the renderer's context is current.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -10,8 +10,9 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlProgram.h"
-#include "platform/render/ParticleRenderer.h"
+#include "platform/render/ParticleSprites.h"
 #include "platform/render/ScreenQuad.h"
+#include "platform/render/SpriteVertex.h"
 #include "platform/render/StreamBuffer.h"
 
 namespace stuntline {
@@ -25,7 +26,7 @@ class ScreenPass {
   ScreenPass(const ScreenPass&) = delete;
   ScreenPass& operator=(const ScreenPass&) = delete;
 
-  /// Compile the shaders; false with error set on failure.
+  /// Compile the shader; false with error set on failure.
   bool Build(bool gles, std::string& error);
   /// Draw the systems' live particles over the scene; returns the draw calls made.
   int DrawParticles(const std::vector<const ParticleSystem*>& systems, const Mat4& view, const Mat4& projection,
@@ -34,11 +35,6 @@ class ScreenPass {
   int DrawQuads(const std::vector<ScreenQuad>& quads, int width, int height, GpuUploads& uploads);
 
  private:
-  struct Vertex {
-    Vec2 position;
-    Vec2 uv;
-    Vec4 color;
-  };
   // A run of rectangles with one texture and one clip rectangle.
   struct Batch {
     GLint first = 0;
@@ -48,11 +44,12 @@ class ScreenPass {
   };
 
   GlProgram program_;
-  GLint screenMatrix_ = -1;
-  StreamBuffer stream_;
-  std::vector<Vertex> vertices_;
+  GLint viewProjection_ = -1;
+  ParticleSprites sprites_;
+  StreamBuffer spriteStream_;
+  StreamBuffer quadStream_;
+  std::vector<SpriteVertex> vertices_;
   std::vector<Batch> batches_;
-  ParticleRenderer particles_;
 };
 
 }  // namespace stuntline

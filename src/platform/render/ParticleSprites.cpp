@@ -1,13 +1,11 @@
-#include "platform/render/ParticleRenderer.h"
+#include "platform/render/ParticleSprites.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GpuUploads.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderShaders.h"
 #include "platform/render/Texture.h"
 #include "platform/render/image/Image.h"
 
@@ -33,24 +31,15 @@ Image SoftDot() {
 
 }  // namespace
 
-bool ParticleRenderer::Build(bool gles, std::string& error) {
-  // Sprites are textured and tinted as the screen pass's rectangles are.
-  if (!program_.Build("particles", shaders::kParticleVertex, shaders::kScreenFragment, gles, error)) return false;
-  viewProjection_ = program_.Uniform("uViewProjection");
-  glUseProgram(program_.id());
-  glUniform1i(program_.Uniform("uTexture"), 0);
-  stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)},
-                                  {1, 2, offsetof(Vertex, uv)},
-                                  {2, 4, offsetof(Vertex, color)}});
-  defaultSprite_ = std::make_shared<Texture>(SoftDot());
-  return true;
-}
+ParticleSprites::ParticleSprites() : defaultSprite_(std::make_shared<Texture>(SoftDot())) {}
 
-const Texture& ParticleRenderer::SpriteOf(const ParticleSystem& system) const {
+ParticleSprites::~ParticleSprites() = default;
+
+const Texture& ParticleSprites::SpriteOf(const ParticleSystem& system) const {
   return system.texture.asset ? *system.texture.asset : *defaultSprite_;
 }
 
-void ParticleRenderer::AddSprite(const ParticleSystem& system, Vec3 centre, float age, GLuint texture) {
+void ParticleSprites::AddSprite(const ParticleSystem& system, Vec3 centre, float age, GLuint texture) {
   const float life = system.lifetime > 0.0f ? Clamp01(age / system.lifetime) : 1.0f;
   const float half = 0.5f * LerpUnclamped(system.startSize, system.endSize, life);
   const Vec4 color = ToVec4(Lerp(system.startColor, system.endColor, life));
@@ -58,15 +47,15 @@ void ParticleRenderer::AddSprite(const ParticleSystem& system, Vec3 centre, floa
     batches_.push_back({static_cast<GLint>(vertices_.size()), 0, texture, additive_});
   const Vec3 r = right_ * half, u = up_ * half;
   // Images are stored top row first, so the sprite's top edge takes v = 0.
-  const Vertex topLeft{centre - r + u, {0, 0}, color}, topRight{centre + r + u, {1, 0}, color},
+  const SpriteVertex topLeft{centre - r + u, {0, 0}, color}, topRight{centre + r + u, {1, 0}, color},
       bottomRight{centre + r - u, {1, 1}, color}, bottomLeft{centre - r - u, {0, 1}, color};
   vertices_.insert(vertices_.end(), {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
   batches_.back().count += 6;
 }
 
-int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
-                           const Mat4& projection, GpuUploads& uploads) {
-  if (systems.empty()) return 0;
+bool ParticleSprites::Build(const std::vector<const ParticleSystem*>& systems, const Mat4& view,
+                            GpuUploads& uploads) {
+  if (systems.empty()) return false;
   const Mat4 cameraWorld = glm::inverse(view);
   // The view's x and y axes in the world: the screen's right and up.
   right_ = glm::normalize(Vec3(cameraWorld[0]));
@@ -101,30 +90,7 @@ int ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, co
     const GLuint texture = uploads.TextureOnGpu(SpriteOf(*system));
     for (const Particle& p : system->particles()) AddSprite(*system, system->WorldPosition(p), p.age, texture);
   }
-  if (vertices_.empty()) return 0;
-
-  stream_.Fill(vertices_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glUseProgram(program_.id());
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(projection * view));
-  glActiveTexture(GL_TEXTURE0);
-  int draws = 0;
-  for (const Batch& batch : batches_) {
-    if (batch.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-    ++draws;
-  }
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  return draws;
+  return !vertices_.empty();
 }
 
 }  // namespace stuntline
