@@ -178,11 +178,11 @@ def look_children(b, length):
 # splay, so a riding pose's bent joints can fold further or open to straight, never backwards.
 RAGDOLL_MASS = 12.0
 RAGDOLL = {
-    "Spine1": (18.0, (10, 30, 15)),
+    "Spine1": (18.0, (10, 35, 15)),
     "Head": (5.0, (30, 40, 25)),
     "Arm": (3.0, (30, 80, 60)),
     "ForeArm": (2.5, (5, 70, 5)),
-    "UpLeg": (8.0, (15, 60, 25)),
+    "UpLeg": (8.0, (15, 85, 25)),
     "Leg": (4.0, (5, 65, 5)),
 }
 
