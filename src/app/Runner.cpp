@@ -148,6 +148,13 @@ bool Runner::StartEngine(std::string& error) {
     RendererConfig rc;
     rc.headless = options_.headless;
     rc.vsync = !options_.headless;
+    // A headless picture at a screen's pixel density (2 for a 2x screen): more
+    // pixels for the same 1280x720 points.
+    if (const char* density = std::getenv("STUNTLINE_PIXEL_DENSITY"); options_.headless && density) {
+      const float d = std::clamp(std::strtof(density, nullptr), 1.0f, 4.0f);
+      rc.width = static_cast<int>(std::lround(rc.width * d));
+      rc.height = static_cast<int>(std::lround(rc.height * d));
+    }
     Renderer& renderer = engine_->AddService<Renderer>(rc);
     if (!renderer.ready()) {
       error = "no window or GL context could be created";
@@ -157,11 +164,12 @@ bool Runner::StartEngine(std::string& error) {
     Renderer* drawn = &renderer;
     renderer.SetScreenQuadSource([ui, drawn](std::vector<ScreenQuad>& quads) {
       const std::size_t first = quads.size();
-      ui->BuildQuads(quads);
       // The UI lays out in window points; a high-DPI picture has more pixels than that.
       const Vec2 points = ui->screenSize();
-      if (points.x <= 0 || points.y <= 0) return;
+      if (points.x <= 0 || points.y <= 0) return ui->BuildQuads(quads);
       const Vec2 scale(drawn->pixelWidth() / points.x, drawn->pixelHeight() / points.y);
+      ui->SetPixelDensity(scale.y);
+      ui->BuildQuads(quads);
       if (std::abs(scale.x - 1.0f) < 1e-4f && std::abs(scale.y - 1.0f) < 1e-4f) return;
       for (std::size_t i = first; i < quads.size(); ++i) {
         ScreenQuad& q = quads[i];

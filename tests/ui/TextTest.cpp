@@ -82,6 +82,39 @@ TEST_F(TextTest, AlignmentPlacesTheLinesInTheBox) {
   }
 }
 
+TEST_F(TextTest, AtAnyPixelDensityGlyphsAreDrawnOneAtlasPixelToOneDrawablePixel) {
+  Text& t = Label("Sharp Ag");
+  Vec2 lo1{0.0f}, hi1{0.0f};
+  for (const float density : {1.0f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(density);
+    ui.SetPixelDensity(density);
+    quads.clear();
+    ui.BuildQuads(quads);
+    ASSERT_EQ(quads.size(), 7u);  // the space has no bitmap
+    Vec2 lo = quads.front().min, hi = quads.front().max;
+    float tallest = 0.0f;
+    for (const ScreenQuad& q : quads) {
+      // The quad's size in drawable pixels is its bitmap's: rasterised at the size it shows at.
+      const Vec2 atlasPixels = (q.uvMax - q.uvMin) * Vec2(ui.fonts().atlas().width(), ui.fonts().atlas().height());
+      EXPECT_NEAR((q.max.x - q.min.x) * density, atlasPixels.x, 1e-3f);
+      EXPECT_NEAR((q.max.y - q.min.y) * density, atlasPixels.y, 1e-3f);
+      // On whole drawable pixels.
+      EXPECT_NEAR(q.min.x * density, std::round(q.min.x * density), 1e-3f);
+      tallest = std::max(tallest, atlasPixels.y);
+      lo = glm::min(lo, q.min), hi = glm::max(hi, q.max);
+    }
+    EXPECT_GT(tallest, 20.0f * density) << "glyphs of a 30-point label at this density";
+    if (density == 1.0f) {
+      lo1 = lo, hi1 = hi;
+    } else {
+      // The label keeps its place and size in points.
+      EXPECT_NEAR(glm::distance(lo, lo1), 0.0f, 1.5f);
+      EXPECT_NEAR(glm::distance(hi, hi1), 0.0f, 3.0f);
+      EXPECT_NEAR(t.PreferredSize().x, hi1.x - lo1.x, 4.0f);
+    }
+  }
+}
+
 TEST_F(TextTest, ChangedLabelRendersOnlyItsNewGlyphs) {
   Text& timer = Label("00:00");
   ui.BuildQuads(quads);

@@ -136,8 +136,10 @@ bool Text::RefreshHere() {
   if (!ui) return false;
   const RectTransform* rt = object().GetComponent<RectTransform>();
   const Canvas* canvas = rt ? rt->canvas() : nullptr;
+  // Laid out in the drawable's pixels, so the glyphs are rasterised at the size they show at.
+  const float density = ui->pixelDensity();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  Refresh(ui->fonts(), rt ? rt->screenRect().size() : Vec2(0.0f), scale);
+  Refresh(ui->fonts(), (rt ? rt->screenRect().size() : Vec2(0.0f)) * density, scale * density);
   return true;
 }
 
@@ -147,17 +149,19 @@ Vec2 Text::PreferredSize() { return RefreshHere() ? extent_ / scale_ : Vec2(0.0f
 
 void Text::AppendQuads(QuadContext& context) {
   FontLibrary& fonts = context.ui.fonts();
-  Refresh(fonts, context.rect.size(), context.scale);
+  const float density = context.ui.pixelDensity();
+  Refresh(fonts, context.rect.size() * density, context.scale * density);
   if (glyphs_.empty()) return;
   const std::shared_ptr<Texture>& atlas = fonts.atlas().texture();
   const Vec2 atlasSize(fonts.atlas().width(), fonts.atlas().height());
   const Color tinted = Multiply(color, context.tint);
-  // Whole pixels keep the glyphs as sharp as they were rasterised.
-  const Vec2 origin = glm::round(context.rect.min);
+  // Whole drawable pixels keep the glyphs as sharp as they were rasterised; the
+  // quads are in points, which the renderer scales by the density.
+  const Vec2 origin = glm::round(context.rect.min * density);
   for (const PlacedGlyph& g : glyphs_) {
     ScreenQuad q;
-    q.min = origin + g.min;
-    q.max = origin + g.max;
+    q.min = (origin + g.min) / density;
+    q.max = (origin + g.max) / density;
     q.uvMin = Vec2(g.slot.x, g.slot.y) / atlasSize;
     q.uvMax = Vec2(g.slot.x + g.slot.width, g.slot.y + g.slot.height) / atlasSize;
     q.texture = atlas;

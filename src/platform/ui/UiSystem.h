@@ -84,6 +84,10 @@ class UiSystem : public EngineService, public ScriptActionTarget {
   Selectable* ControlAt(Vec2 point);
 
   FontLibrary& fonts() { return fonts_; }
+  /// Drawable pixels per window point (2 on a 2x screen): text is rasterised at
+  /// the pixel size it is shown at, while layout stays in points.
+  void SetPixelDensity(float density) { pixelDensity_ = density > 0.0f ? density : 1.0f; }
+  float pixelDensity() const { return pixelDensity_; }
   const UiTextures& textures();
   const UiConfig& config() const { return config_; }
 
@@ -122,6 +126,7 @@ class UiSystem : public EngineService, public ScriptActionTarget {
 
   UiConfig config_;
   Engine* engine_ = nullptr;
+  float pixelDensity_ = 1.0f;
   FontLibrary fonts_;
   std::optional<UiTextures> textures_;
   std::optional<Vec2> screenOverride_;
