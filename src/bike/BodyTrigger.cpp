@@ -39,7 +39,9 @@ void BodyTrigger::PlaySound() {
 }
 
 void BodyTrigger::OnTriggerEnter(Collider& other) {
-  if (object().name() == kHeadBone && !BikeController::crash) {
+  // The head crashes on whatever solid it meets; the course's trigger volumes
+  // (checkpoints, pickups, water, the finish) are things it passes through.
+  if (object().name() == kHeadBone && !other.isTrigger() && !BikeController::crash) {
     BikeController::crash = true;
     PlaySound();
   }

@@ -10,6 +10,7 @@
 
 #include "app/GameClasses.h"
 #include "bike/BikeController.h"
+#include "bike/BodyTrigger.h"
 #include "bike/BikePos.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/InputSystem.h"
@@ -202,6 +203,14 @@ TEST_F(TestTrackContent, RiderRidesOnTheBodyWithTaggedCollidersAndTriggers) {
   const std::vector<Object*> riderObjects = Under(*rider);
   EXPECT_NE(std::find(riderObjects.begin(), riderObjects.end(), c.bodyTrigger.Get()), riderObjects.end())
       << "the body trigger follows the rider's torso";
+
+  // Both triggers report crashes, with the three crash sounds.
+  for (Object* trigger : {headTop, c.bodyTrigger.Get()}) {
+    const BodyTrigger* reporter = trigger->GetComponent<BodyTrigger>();
+    ASSERT_NE(reporter, nullptr) << trigger->Path();
+    EXPECT_TRUE(reporter->bonesCrackSound.asset && reporter->hitSound.asset && reporter->oohCrowdSound.asset)
+        << trigger->Path();
+  }
 }
 
 TEST_F(TestTrackContent, EveryBonePathResolvesOnTheRiderAndOnThePoseCopies) {

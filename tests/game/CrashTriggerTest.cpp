@@ -96,6 +96,15 @@ TEST_F(CrashTriggers, WhatTheRiderTouchesDecidesTheCrashAndTheLife) {
   }
 }
 
+TEST_F(CrashTriggers, TheHeadPassesThroughTheCoursesTriggerVolumes) {
+  Collider& checkpoint = Thing("Untagged");
+  checkpoint.SetTrigger(true);
+  head->OnTriggerEnter(checkpoint);
+  EXPECT_FALSE(BikeController::crash);
+  head->OnTriggerEnter(Thing("Untagged"));
+  EXPECT_TRUE(BikeController::crash);
+}
+
 TEST_F(CrashTriggers, TwoContactsInOneStepCostOneLifeAndTheRoadCountsOncePerTrigger) {
   head->OnTriggerEnter(Thing("Road"));
   body->OnTriggerEnter(Thing("Road"));

@@ -112,6 +112,12 @@ TEST_F(RigidBodyTest, FreezeRotationHoldsUntilReleased) {
   EXPECT_EQ(body.angularVelocity().x, 0.0f);
   EXPECT_EQ(body.angularVelocity().y, 0.0f);
   EXPECT_NEAR(body.angularVelocity().z, 5.0f, 1e-4f);
+
+  // Locked while it spins (a finished bike's rear wheel), it stops turning at once.
+  body.SetFreezeRotation(true);
+  EXPECT_EQ(body.angularVelocity(), Vec3(0.0f));
+  Steps(2);
+  EXPECT_EQ(body.angularVelocity(), Vec3(0.0f));
 }
 
 TEST_F(RigidBodyTest, AngularSpeedCapHolds) {

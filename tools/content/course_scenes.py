@@ -44,7 +44,9 @@ def stub(n):
     pieces = [place("pieces/Ground", 150)]
     for k, x in enumerate(kickers):
         pieces += [place("pieces/Kicker", x, "Kicker%d" % k), place("pieces/Landing", x + 17.78, "Landing%d" % k)]
-    pieces.append(place("pieces/Wall", finish + 40, "EndWall"))
+    # A run-out past the finish: the finished bike slides to a stop on its locked rear wheel
+    # well short of the wall.
+    pieces += [place("pieces/Ground", finish + 150, "RunOut"), place("pieces/Wall", finish + 120, "EndWall")]
     stars = [place("pickups/Star", x, str(k + 1), y=1.1) for k, x in enumerate((26, second + 6, finish - 10))]
     return obj(root_name(n), children=[
         obj("Track", children=pieces),

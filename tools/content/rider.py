@@ -230,17 +230,24 @@ def bone_objects(b, parent_angle, parent_start, looks, world_z=0.0, path="", par
             elif kind == "sphere":
                 components = [{"type": "SphereCollider", "radius": b.collider[1], "center": [0, 0.11, 0]}]
             elif kind == "trigger":
-                components = [{"type": "SphereCollider", "radius": b.collider[1], "isTrigger": True}]
+                # The head-top bone: anything it touches crashes the bike.
+                components = [{"type": "SphereCollider", "radius": b.collider[1], "isTrigger": True}, CRASH_SOUNDS]
             components += ragdoll_components(b, parent_body)
         for e in b.extra:
             if e == "bodyTrigger":
                 children.append(obj("BodyTrigger", [
-                    {"type": "BoxCollider", "isTrigger": True, "size": [0.34, 0.62, 0.4], "center": [0, 0.12, 0]}],
+                    {"type": "BoxCollider", "isTrigger": True, "size": [0.34, 0.62, 0.4], "center": [0, 0.12, 0]},
+                    CRASH_SOUNDS],
                     tag="BikeMan", layer="Ragdoll"))
         children += look_children(b, length)
     dz = b.z - world_z
     return obj(b.name, components, children, position=(local[0], local[1], dz), euler=(0, 0, math.degrees(ang - parent_angle)),
                tag=tag, layer=layer)
+
+
+# The rider's crash triggers (head top and body) and the sounds they play.
+CRASH_SOUNDS = {"type": "BodyTrigger", "bonesCrackSound": "sounds/bones.wav", "hitSound": "sounds/hit.wav",
+                "oohCrowdSound": "sounds/crowd.wav"}
 
 
 RIDER_ORIGIN = (-0.26, 0.42)  # the rider root sits on the seat, at the normal pose's hips

@@ -717,6 +717,10 @@ void WorldCore::ApplyBodySettings(BodyState& b) {
   rigid.setAngularFactor(btVector3(all || HasFlag(set, RigidBodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
                                    all || HasFlag(set, RigidBodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                    all || HasFlag(set, RigidBodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
+  // A locked axis stops moving at once, not only stops taking forces: a wheel locked while
+  // it spins must stop turning, as a brake would.
+  rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor());
+  rigid.setAngularVelocity(rigid.getAngularVelocity() * rigid.getAngularFactor());
 
   int bodyFlags = rigid.getFlags();
   bodyFlags = rb.useGravity_ ? (bodyFlags & ~BT_DISABLE_WORLD_GRAVITY) : (bodyFlags | BT_DISABLE_WORLD_GRAVITY);
