@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "bike/BikePos.h"
 #include "bike/BikeRiderAnim.h"
 #include "bike/InputSystem.h"
+#include "bike/Ragdoll.h"
 #include "bike/SmoothFollow.h"
 #include "bike/SoundManger.h"
 #include "level/CanvasManager.h"
@@ -23,6 +25,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/HingeJoint.h"
@@ -211,6 +214,46 @@ TEST_F(TestTrackContent, RiderRidesOnTheBodyWithTaggedCollidersAndTriggers) {
     EXPECT_TRUE(reporter->bonesCrackSound.asset && reporter->hitSound.asset && reporter->oohCrowdSound.asset)
         << trigger->Path();
   }
+}
+
+// The limp figure waits switched off while riding: the ride feels one kinematic rider, the crash
+// switches on a body for each part and a joint to the part above it, bending as a body bends.
+TEST_F(TestTrackContent, TheRiderIsARagdollWhoseBodiesAndJointsWaitSwitchedOff) {
+  Object* rider = Controller().head.Get();
+  ASSERT_NE(rider, nullptr);
+  const Ragdoll* limp = rider->GetComponent<Ragdoll>();
+  ASSERT_NE(limp, nullptr);
+  std::set<std::string> parts;
+  float mass = limp->mass;
+  for (Object* o : Under(*rider)) {
+    if (o == rider) continue;
+    RigidBody* body = o->GetComponent<RigidBody>();
+    Joint* joint = o->GetComponent<Joint>();
+    if (!body && !joint) continue;
+    SCOPED_TRACE(o->Path());
+    ASSERT_NE(body, nullptr) << "a joint without a body";
+    ASSERT_NE(joint, nullptr) << "a loose part";
+    EXPECT_FALSE(body->enabled()) << "the ride would feel it";
+    EXPECT_FALSE(joint->enabled());
+    ASSERT_NE(joint->connectedBody(), nullptr);
+    Object* above = o->parent();
+    while (above && !above->GetComponent<RigidBody>()) above = above->parent();
+    EXPECT_EQ(joint->connectedBody(), above ? above->GetComponent<RigidBody>() : nullptr)
+        << "tied to the nearest part above";
+    auto* character = dynamic_cast<CharacterJoint*>(joint);
+    ASSERT_NE(character, nullptr);
+    EXPECT_LE(std::max(std::abs(character->lowTwistLimit()), std::abs(character->highTwistLimit())), 45.0f);
+    EXPECT_LE(character->swing1Limit(), 90.0f);
+    EXPECT_LE(character->swing2Limit(), 60.0f);
+    EXPECT_FALSE(o->GetComponents<Collider>().empty()) << "a part that falls through the ground";
+    mass += body->mass();
+    parts.insert(o->name());
+  }
+  const std::set<std::string> expected = {
+      "mixamorig:Spine1", "mixamorig:Head", "mixamorig:LeftArm", "mixamorig:LeftForeArm", "mixamorig:RightArm",
+      "mixamorig:RightForeArm", "mixamorig:LeftUpLeg", "mixamorig:LeftLeg", "mixamorig:RightUpLeg", "mixamorig:RightLeg"};
+  EXPECT_EQ(parts, expected);
+  EXPECT_NEAR(mass, rider->GetComponent<RigidBody>()->mass(), 1.0f) << "the limp figure weighs what the rider does";
 }
 
 TEST_F(TestTrackContent, EveryBonePathResolvesOnTheRiderAndOnThePoseCopies) {

@@ -3,9 +3,12 @@
 // starts, and the fail panel shows three game seconds later.
 #include "BikeTestKit.h"
 #include "bike/BikeRiderAnim.h"
+#include "bike/Ragdoll.h"
 #include "bike/SmoothFollow.h"
 #include "level/PlayerLife.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/ui/UiImage.h"
 #include "state/GlobalVariable.h"
 
@@ -98,6 +101,50 @@ TEST_F(CrashSequence, TheGameOverStartsOnceAndShowsTheFailPanelThreeGameSecondsL
   Frames(60 + 10);
   EXPECT_TRUE(failPanel.activeSelf()) << "about six real seconds after the crash";
   EXPECT_EQ(engine.routineCount(), 0) << "one game over, not two";
+}
+
+// The ride's constraints come off every part, and a rider with a limp figure below it goes limp:
+// its limbs' bodies and joints switch on and leave at the speed the bike carried them.
+TEST_F(CrashSequence, TheBikeFallsFreeAndTheRiderGoesLimpAtTheBikesSpeed) {
+  BikeController& b = MakeCrashableBike(0);
+  const auto ride = RigidBodyConstraints::FreezePositionZ | RigidBodyConstraints::FreezeRotationX |
+                    RigidBodyConstraints::FreezeRotationY;
+  std::vector<RigidBody*> parts;
+  for (const Ref<Object>* part : {&b.frontFork, &b.frontWheel, &b.rearFork, &b.rearWheel})
+    parts.push_back((*part)->GetComponent<RigidBody>());
+  parts.push_back(b.body.Get());
+  for (RigidBody* part : parts) part->SetConstraints(ride);
+  b.body->SetFreezeRotation(true);
+
+  Object& rider = *b.head;
+  rider.SetParent(&b.body->object());
+  rider.AddComponent<Ragdoll>();
+  Object& arm = engine.CreateObject("Arm", &rider);
+  arm.SetLocalPosition(Vec3(0.3f, 0.2f, 0));
+  arm.AddComponent<CapsuleCollider>();
+  auto* armBody = arm.AddComponent<RigidBody>();
+  armBody->SetEnabled(false);
+  auto* shoulder = arm.AddComponent<CharacterJoint>();
+  shoulder->SetConnectedBody(rider.GetComponent<RigidBody>());
+  shoulder->SetEnabled(false);
+  engine.Frame(1.0 / 60);
+  ASSERT_FALSE(shoulder->active()) << "switched off while riding";
+  for (RigidBody* part : parts) part->SetVelocity(Vec3(8, 0, 0));
+
+  BikeController::crash = true;
+  engine.Frame(1.0 / 60);
+  for (RigidBody* part : parts) EXPECT_EQ(part->constraints(), RigidBodyConstraints::None) << part->object().name();
+  EXPECT_FALSE(b.body->freezeRotation());
+  RigidBody& riderBody = *rider.GetComponent<RigidBody>();
+  EXPECT_FALSE(riderBody.isKinematic());
+  EXPECT_TRUE(riderBody.useGravity());
+  EXPECT_TRUE(armBody->enabled());
+  EXPECT_TRUE(shoulder->active()) << "the arm hangs on the rider";
+  // The wheels drag the bike down from 8 m/s within the frame; the kick of +50 m/s is the bike's alone.
+  for (const RigidBody* part : {armBody, &riderBody}) {
+    EXPECT_GT(part->velocity().x, 3.0f) << "left behind in the air";
+    EXPECT_LT(part->velocity().x, 10.0f) << "given the bike's kick";
+  }
 }
 
 TEST_F(CrashSequence, ACourseBeingLeftStartsNoGameOver) {
