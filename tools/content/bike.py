@@ -147,6 +147,10 @@ def body():
     y = BODY_Y
     def at(x, yy):
         return (x, yy - y, 0)
+
+    def wreck(x, yy, z=0.0):
+        """A point of the body's frame given inside the wrecked look (which sits at the engine)."""
+        return (round(x - 0.05, 4), round(yy - 0.75, 4), z)
     frame = obj("Chassis", children=[
         # Main frame rails from the steering head down to the swingarm pivot.
         part("DownTube", "cylinder", "TextureObject", at(0.3, 0.72), (0, 0, 58), radius=0.035, height=0.62),
@@ -182,7 +186,19 @@ def body():
         {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "duration": 1, "emissionRate": 14,
          "lifetime": 1.6, "startSpeed": 0.8, "spread": 20, "startSize": 0.25, "endSize": 0.9,
          "startColor": [0.35, 0.35, 0.35, 0.7], "endColor": [0.6, 0.6, 0.6, 0], "gravity": -0.05}],
-        children=[part("BentPlate", "box", "TextureObject", at(-0.4, 0.88), (0, 0, -30), size=[0.3, 0.03, 0.26])],
+        children=[
+            part("BentPlate", "box", "TextureObject", at(-0.4, 0.88), (0, 0, -30), size=[0.3, 0.03, 0.26]),
+            # The headlamp knocked askew and dark, a side panel torn loose, the number plate folded.
+            part("DeadLamp", "cylinder", "BikeBlack", wreck(0.63, 1.02), (20, 0, 35), radius=0.06, height=0.035),
+            part("LampShard", "box", "Headlamp", wreck(0.6, 0.93), (0, 30, 60), size=[0.05, 0.02, 0.04]),
+            part("TornPanel", "box", "TextureObject", wreck(-0.3, 0.78, 0.15), (12, 0, -58), size=[0.26, 0.12, 0.02]),
+            part("FoldedPlate", "box", "MarkerRed", wreck(-1.0, 0.9), (0, 0, -70), size=[0.02, 0.12, 0.14]),
+            obj("OilDrip", [
+                {"type": "ParticleSystem", "playOnAwake": True, "loop": True, "duration": 1, "emissionRate": 6,
+                 "lifetime": 0.7, "startSpeed": 0.3, "spread": 10, "startSize": 0.05, "endSize": 0.03,
+                 "startColor": [0.08, 0.07, 0.05, 0.9], "endColor": [0.08, 0.07, 0.05, 0], "gravity": 1.0,
+                 "seed": 5}], position=wreck(0.0, 0.45), euler=(0, 0, 180)),
+        ],
         position=at(0.05, 0.75), active=False)
     flip_back = obj("BackFlipBurst", [
         {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.5, "emissionRate": 0,
