@@ -18,7 +18,9 @@ int UiLogLines(const std::string& err) {
 TEST(FontAssetsTest, TheFacesAndTheirLicenceShipInTheBuiltAssetsNotTheRepository) {
   const ProjectSettings settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR).value();
   const UiConfig defaults;
-  for (const std::string& name : {defaults.font, defaults.boldFont, std::string("fonts/DejaVu-LICENSE.txt")}) {
+  for (const std::string& name : {defaults.font, defaults.boldFont, std::string("fonts/DejaVu-LICENSE.txt"),
+                                   std::string("fonts/DroidSansFallbackFull.ttf"),
+                                   std::string("fonts/DroidSansFallback-LICENSE.txt")}) {
     const auto file = settings.FindAsset(name);
     ASSERT_TRUE(file) << name;
     EXPECT_EQ(std::filesystem::weakly_canonical(*file),

@@ -115,6 +115,55 @@ TEST_F(TextTest, AtAnyPixelDensityGlyphsAreDrawnOneAtlasPixelToOneDrawablePixel)
   }
 }
 
+TEST_F(TextTest, ShapingKernsPairsAndTheFallbackFaceDrawsWhatTheMainFaceLacks) {
+  FontLibrary& fonts = ui.fonts();
+  std::vector<ShapedGlyph> shaped;
+  const auto width = [&](std::string_view s) {
+    shaped.clear();
+    fonts.Shape(false, 40, s, shaped);
+    float w = 0.0f;
+    for (const ShapedGlyph& g : shaped) w += g.advance;
+    return w;
+  };
+  // Kerning pulls "AV" together: narrower than its letters side by side.
+  EXPECT_LT(width("AV"), width("A") + width("V") - 1.0f);
+  EXPECT_EQ(shaped.size(), 2u);
+  EXPECT_EQ(shaped[1].cluster, 1u) << "each glyph knows its character";
+
+  // Japanese is not in DejaVu Sans: the fallback face draws it, not the box of a character no face has.
+  width("\U0010FFFD");
+  ASSERT_EQ(shaped.size(), 1u);
+  const AtlasSlot box = shaped[0].info.slot;
+  width("日本");
+  ASSERT_EQ(shaped.size(), 2u);
+  EXPECT_EQ(shaped[1].cluster, 3u);
+  for (const ShapedGlyph& g : shaped) {
+    EXPECT_GT(g.info.slot.width, 0);
+    EXPECT_FALSE(g.info.slot.x == box.x && g.info.slot.y == box.y) << "drawn as the box";
+    EXPECT_GT(g.advance, 30.0f) << "a full-width character";
+  }
+}
+
+TEST_F(TextTest, LinesBreakWhereTheUnicodeRulesAllow) {
+  const struct {
+    const char* text;
+    float width;
+    int lines;
+  } cases[] = {
+      {"well-known", 120, 2},            // after the hyphen, with no space
+      {"日本語のテキスト", 90, 3},        // three full-width characters a line, with no space at all
+      {"100 km", 60, 2},                 // at the space
+      {"(Ok)", 10, 1},                   // not inside the brackets
+  };
+  Text& t = Label("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    t.text = c.text;
+    t.object().GetComponent<RectTransform>()->sizeDelta.x = c.width;
+    EXPECT_EQ(t.lineCount(), c.lines);
+  }
+}
+
 TEST_F(TextTest, ChangedLabelRendersOnlyItsNewGlyphs) {
   Text& timer = Label("00:00");
   ui.BuildQuads(quads);

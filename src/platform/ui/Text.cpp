@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string_view>
+
+#include <linebreak.h>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -11,34 +15,14 @@ namespace stuntline {
 
 namespace {
 
-// Next code point of UTF-8 text; a broken sequence reads as U+FFFD.
-char32_t NextCodepoint(const std::string& s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra == 0) {
-    ++i;
-    return c;
-  }
-  if (extra < 0 || i + extra >= s.size()) {
-    ++i;
-    return U'\uFFFD';
-  }
-  char32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      i += k;
-      return U'\uFFFD';
-    }
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
-
-struct Glyphed {
-  char32_t cp;
+// One shaped glyph as the line breaker sees it.
+struct Piece {
   GlyphInfo info;
+  float advance = 0.0f;
+  Vec2 offset{0.0f};
+  bool space = false;       // a blank, dropped at the end of a line
+  bool newline = false;     // the "\n" between two paragraphs
+  bool breakAfter = false;  // a line may end after this glyph (the Unicode line breaking rules)
 };
 
 }  // namespace
@@ -58,14 +42,30 @@ void Text::Refresh(FontLibrary& fonts, Vec2 rectSize, float scale) {
     scale_ = scale;
     glyphs_.clear();
 
-    std::vector<Glyphed> chars;
+    // Shaped a paragraph at a time; the break opportunities come from the whole text.
+    std::vector<Piece> chars;
     chars.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-      const char32_t cp = NextCodepoint(text, i);
-      Glyphed g{cp, {}};
-      if (cp != U'\n')
-        if (const GlyphInfo* info = fonts.Glyph(bold, pixelSize, cp)) g.info = *info;
-      chars.push_back(g);
+    breaks_.resize(text.size());
+    if (!text.empty()) {
+      static std::once_flag unibreak;
+      std::call_once(unibreak, init_linebreak);
+      set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), "en", breaks_.data());
+    }
+    for (std::size_t start = 0;;) {
+      const std::size_t newline = std::min(text.find('\n', start), text.size());
+      shaped_.clear();
+      fonts.Shape(bold, pixelSize, std::string_view(text).substr(start, newline - start), shaped_);
+      for (std::size_t k = 0; k < shaped_.size(); ++k) {
+        const ShapedGlyph& g = shaped_[k];
+        const std::size_t at = start + g.cluster;
+        const std::size_t next = k + 1 < shaped_.size() ? start + shaped_[k + 1].cluster : newline;
+        Piece p{g.info, g.advance, g.offset, text[at] == ' ', false, false};
+        p.breakAfter = next > at && breaks_[next - 1] == LINEBREAK_ALLOWBREAK;
+        chars.push_back(p);
+      }
+      if (newline >= text.size()) break;
+      chars.push_back(Piece{{}, 0.0f, Vec2(0.0f), false, true, false});
+      start = newline + 1;
     }
 
     // Break into lines: at "\n", and with wrap at the last space before the width runs out.
@@ -78,25 +78,25 @@ void Text::Refresh(FontLibrary& fonts, Vec2 rectSize, float scale) {
     std::size_t begin = 0;
     while (begin <= chars.size() && !chars.empty()) {
       float width = 0.0f;
-      std::size_t end = begin, lastSpace = std::string::npos;
+      std::size_t end = begin, lastBreak = std::string::npos;
       bool broke = false;
       for (; end < chars.size(); ++end) {
-        if (chars[end].cp == U'\n') break;
-        if (chars[end].cp == U' ') lastSpace = end;
-        width += chars[end].info.advance;
-        if (maxWidth > 0.0f && width > maxWidth && lastSpace != std::string::npos && lastSpace > begin) {
-          end = lastSpace;
+        if (chars[end].newline) break;
+        width += chars[end].advance;
+        if (maxWidth > 0.0f && width > maxWidth && !chars[end].space && lastBreak != std::string::npos) {
+          end = lastBreak + 1;
           broke = true;
           break;
         }
+        if (chars[end].breakAfter) lastBreak = end;
       }
       float lineWidth = 0.0f;
       std::size_t visibleEnd = end;
-      while (visibleEnd > begin && chars[visibleEnd - 1].cp == U' ') --visibleEnd;
-      for (std::size_t k = begin; k < visibleEnd; ++k) lineWidth += chars[k].info.advance;
+      while (visibleEnd > begin && chars[visibleEnd - 1].space) --visibleEnd;
+      for (std::size_t k = begin; k < visibleEnd; ++k) lineWidth += chars[k].advance;
       lines.push_back(Line{begin, visibleEnd, lineWidth});
       if (end >= chars.size()) break;
-      begin = end + 1;  // past the "\n" or the space the line broke at
+      begin = broke ? end : end + 1;  // at the glyph after the break, or past the "\n"
       if (begin == chars.size() && !broke) {
         lines.push_back(Line{begin, begin, 0.0f});  // a trailing "\n" opens an empty last line
         break;
@@ -118,10 +118,11 @@ void Text::Refresh(FontLibrary& fonts, Vec2 rectSize, float scale) {
       for (std::size_t k = line.begin; k < line.end; ++k) {
         const GlyphInfo& g = chars[k].info;
         if (g.slot.width > 0) {
-          const Vec2 min{std::round(pen) + g.bearingX, baseline - g.bearingY};
+          const Vec2 min{std::round(pen + chars[k].offset.x) + g.bearingX,
+                         std::round(baseline - chars[k].offset.y) - g.bearingY};
           glyphs_.push_back(PlacedGlyph{min, min + Vec2(g.slot.width, g.slot.height), g.slot});
         }
-        pen += g.advance;
+        pen += chars[k].advance;
       }
     }
     lines_ = static_cast<int>(lines.size());

@@ -68,6 +68,9 @@ class Text : public Graphic {
   LayoutKey key_;
   bool laidOut_ = false;
   std::vector<PlacedGlyph> glyphs_;
+  // Scratch of the last layout, kept for its capacity.
+  std::vector<ShapedGlyph> shaped_;
+  std::vector<char> breaks_;
   int lines_ = 0;
   Vec2 extent_{0.0f};  // pixels
   float scale_ = 1.0f;
