@@ -88,8 +88,9 @@ void DumpTrees(const std::vector<Object*>& roots, std::ostream& out) {
 // A crash on purpose, for the suite's check of the crash trace (the hidden
 // STUNTLINE_FORCE_CRASH=segv or abort). Neither inlined nor local, so the
 // trace names it; cold as a whole, so its abort is not split off into a
-// nameless part.
-[[gnu::noinline, gnu::cold]] void ForcedCrashForTests(std::string_view how) {
+// nameless part; never instrumented, so a sanitizer build crashes here as the
+// shipped game would.
+[[gnu::noinline, gnu::cold, gnu::no_sanitize("address", "undefined")]] void ForcedCrashForTests(std::string_view how) {
   if (how == "abort") std::abort();
   static volatile std::uintptr_t nowhere = 0;
   *reinterpret_cast<volatile int*>(nowhere) = 1;

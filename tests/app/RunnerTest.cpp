@@ -119,7 +119,9 @@ TEST_F(RunnerTest, ACrashLeavesAStackTraceNamingTheCrashingFunctionAndTheNextSta
     SCOPED_TRACE(c.how);
     std::error_code ec;
     fs::remove_all(game.StateDir(), ec);
-    const auto crashed = Run({"--frames", "5"}, std::string("STUNTLINE_FORCE_CRASH=") + c.how);
+    // A sanitizer build's own handlers would take the signal before the game's could.
+    const auto crashed = Run({"--frames", "5"}, std::string("ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0 "
+                                                            "STUNTLINE_FORCE_CRASH=") + c.how);
     EXPECT_NE(crashed.exitCode, 0) << crashed.output;
     EXPECT_NE(crashed.output.find("the stack trace is in "), std::string::npos) << crashed.output;
     const auto unread = StateFiles(game.StateDir(), "crash-", ".unread");
