@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Preferences.h"
 #include "services/ReadJson.h"
+#include "state/GameText.h"
 #include "state/PrefKeys.h"
 
 namespace stuntline {
@@ -206,7 +207,7 @@ void BikeController::Update() {
     Text* label = canvas ? canvas->AirtimeText.Get() : nullptr;
     if (label && label->object().activeSelf()) {
       AirTime += dt;
-      if (AirTime > airTimeLabelAfter) label->SetText("Air Time : " + std::to_string(RoundHalfAwayFromZero(AirTime)));
+      if (AirTime > airTimeLabelAfter) label->SetText(GameText::Get("airTime", {std::to_string(RoundHalfAwayFromZero(AirTime))}));
     }
   }
   SetControllFlags();
@@ -341,7 +342,7 @@ Routine BikeController::GameOver() {
 
 void BikeController::SetFlipParticles() {
   Preferences* prefs = engine().Service<Preferences>();
-  auto announce = [&](ParticleSystem* burst, const char* text, const char* counter) {
+  auto announce = [&](ParticleSystem* burst, const std::string& text, const char* counter) {
     if (burst) burst->Emit(1);
     if (CanvasManager* canvas = CanvasManager::Instance.Get())
       if (Text* label = canvas->flipLabel.Get()) {
@@ -351,8 +352,8 @@ void BikeController::SetFlipParticles() {
     if (prefs) prefs->SetInt(counter, prefs->GetInt(counter, 0) + 1);
   };
   switch (flipCounter_.Look(BodyAngle(), crash, flip)) {
-    case Flip::Back: announce(backflipParticle.Get(), "Back Flip\n+1", PrefKeys::kTotalBackFlip); break;
-    case Flip::Front: announce(frontflipParticle.Get(), "Front Flip\n+1", PrefKeys::kTotalFrontFlip); break;
+    case Flip::Back: announce(backflipParticle.Get(), GameText::Get("backFlip"), PrefKeys::kTotalBackFlip); break;
+    case Flip::Front: announce(frontflipParticle.Get(), GameText::Get("frontFlip"), PrefKeys::kTotalFrontFlip); break;
     case Flip::None: break;
   }
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
+#include "state/GameText.h"
 #include "state/GlobalVariable.h"
 #include "state/PrefKeys.h"
 
@@ -46,7 +47,7 @@ void GameManager::Start() {
       if (*b) (*b)->object().SetActive(false);
   }
   for (std::size_t i = 1; i < LevelText.size(); ++i)
-    if (LevelText[i]) LevelText[i]->SetText("Level " + std::to_string(GlobalVariable::SelectedLevel));
+    if (LevelText[i]) LevelText[i]->SetText(GameText::Get("courseNumber", {std::to_string(GlobalVariable::SelectedLevel)}));
 }
 
 }  // namespace stuntline

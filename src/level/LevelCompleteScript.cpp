@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "services/ReadJson.h"
+#include "state/GameText.h"
 #include "state/GlobalVariable.h"
 #include "state/PrefKeys.h"
 
@@ -127,9 +128,9 @@ void LevelCompleteScript::Score() {
   GlobalVariable::TotalStar += extraStars;
 
   Row(LevelStar, allStars,
-      "Pick " + std::to_string(std::min(picked, needed)) + "/" + std::to_string(needed) + " Star");
+      GameText::Get("pickedStars", {std::to_string(std::min(picked, needed)), std::to_string(needed)}));
   Row(LevelTime, inTime,
-      "Pass Time " + TimeCounter::Format(ridden) + "/" + TimeCounter::Format(static_cast<float>(target)));
+      GameText::Get("passTime", {TimeCounter::Format(ridden), TimeCounter::Format(static_cast<float>(target))}));
   StartCoroutine(CompletDelay());
   TimeCounter::TimerBool = false;
   if (prefs) {

@@ -1,12 +1,13 @@
 #include "level/LevelStart.h"
 
+#include "state/GameText.h"
 #include "state/GlobalVariable.h"
 
 namespace stuntline {
 
 void LevelStart::Start() {
-  if (TimeText) TimeText->SetText("Time: " + std::to_string(GlobalVariable::LevelPassTime) + " Seconds");
-  if (StarText) StarText->SetText("Collect " + std::to_string(GlobalVariable::LevelPassCoin) + " Star");
+  if (TimeText) TimeText->SetText(GameText::Get("courseTime", {std::to_string(GlobalVariable::LevelPassTime)}));
+  if (StarText) StarText->SetText(GameText::Get("courseStars", {std::to_string(GlobalVariable::LevelPassCoin)}));
 }
 
 }  // namespace stuntline

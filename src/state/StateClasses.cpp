@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "state/GameText.h"
 #include "state/GlobalVariable.h"
 
 namespace stuntline {
@@ -12,7 +13,10 @@ void RegisterStateClasses(Registry& registry) {
   registry.Class<GlobalVariable>("GlobalVariable");
 }
 
-void RegisterStateAssets(Engine& engine) { GlobalVariable::LoadCourses(engine.AssetPath("courses/catalogue.json")); }
+void RegisterStateAssets(Engine& engine) {
+  GlobalVariable::LoadCourses(engine.AssetPath("courses/catalogue.json"));
+  GameText::Load(engine.AssetPath("strings"), GameText::PreferredLanguages());
+}
 
 void ResetStateStatics() {
   GlobalVariable::Coin = 0;

@@ -1,0 +1,103 @@
+#include "state/GameText.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/core/JsonFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/SystemLocale.h"
+
+namespace stuntline {
+
+namespace {
+
+constexpr std::string_view kModule = "text";
+
+struct Loaded {
+  std::string language = "en";
+  GameText::Table table = GameText::BuiltIn();
+  std::set<std::string, std::less<>> missing;  // keys already reported
+};
+
+Loaded& Current() {
+  static Loaded loaded;
+  return loaded;
+}
+
+}  // namespace
+
+std::optional<GameText::Table> GameText::Parse(std::string_view text, const std::string& label, std::string& error) {
+  nlohmann::json root;
+  if (!JsonFile::Parse(text, label, root, error)) return std::nullopt;
+  auto fail = [&](const std::string& why) {
+    error = label + ": " + why;
+    return std::nullopt;
+  };
+  if (!root.is_object() || !root.contains("version") || root["version"] != 1) return fail("expected \"version\": 1");
+  if (!root.contains("strings") || !root["strings"].is_object()) return fail("\"strings\": expected an object");
+  Table table;
+  for (const auto& [key, value] : root["strings"].items()) {
+    if (!value.is_string()) return fail("\"" + key + "\": expected a text");
+    table.emplace(key, value.get<std::string>());
+  }
+  return table;
+}
+
+std::vector<std::string> GameText::PreferredLanguages() { return SystemLocale::PreferredLanguages(); }
+
+GameText::Table GameText::BuiltIn() {
+  return {{"airTime", "Air Time : {0}"},        {"backFlip", "Back Flip\n+1"},
+          {"frontFlip", "Front Flip\n+1"},      {"courseTime", "Time: {0} Seconds"},
+          {"courseStars", "Collect {0} Star"},   {"courseNumber", "Level {0}"},
+          {"pickedStars", "Pick {0}/{1} Star"},  {"passTime", "Pass Time {0}/{1}"}};
+}
+
+void GameText::Load(const std::filesystem::path& dir, const std::vector<std::string>& languages) {
+  std::vector<std::string> tried = languages;
+  tried.emplace_back("en");
+  std::string error;
+  for (const std::string& language : tried) {
+    const std::filesystem::path file = dir / (language + ".json");
+    if (!std::filesystem::exists(file)) continue;
+    std::string text;
+    std::optional<Table> table;
+    if (JsonFile::ReadText(file, text, error)) table = Parse(text, file.string(), error);
+    if (!table) {
+      LogError(kModule, "{}", error);
+      continue;
+    }
+    Current() = Loaded{language, std::move(*table), {}};
+    return;
+  }
+  LogError(kModule, "{}: no string table could be read; the built-in English texts stand in", dir.string());
+  Current() = Loaded{"en", BuiltIn(), {}};
+}
+
+const std::string& GameText::language() { return Current().language; }
+
+std::string GameText::Get(std::string_view key, std::initializer_list<std::string> args) {
+  Loaded& loaded = Current();
+  auto it = loaded.table.find(key);
+  if (it == loaded.table.end()) {
+    if (loaded.missing.emplace(key).second) LogWarning(kModule, "no text \"{}\" in the {} table", key, loaded.language);
+    return std::string(key);
+  }
+  std::string out;
+  const std::string& pattern = it->second;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    // "{n}" with n a single digit names an argument; anything else is kept as written.
+    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
+        pattern[i + 1] <= '9') {
+      const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '0');
+      if (n < args.size()) {
+        out += *(args.begin() + n);
+        i += 2;
+        continue;
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+}  // namespace stuntline
