@@ -44,6 +44,7 @@ struct RunOptions {
   std::optional<std::uint32_t> seed;  // of the game's random draws
   bool verbose = false;
   bool help = false;
+  bool version = false;
 
   /// Parse argv; nullopt with error set on a bad option.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

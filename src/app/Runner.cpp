@@ -85,6 +85,16 @@ void DumpTrees(const std::vector<Object*>& roots, std::ostream& out) {
 
 }  // namespace
 
+// An installed copy's assets, beside its executable as the install rules put
+// them (bin/stuntline, share/stuntline/assets); empty for a copy in a build tree.
+std::filesystem::path InstalledAssetDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "stuntline" / "assets";
+  return std::filesystem::exists(dir / "project.json", ec) ? dir : std::filesystem::path();
+}
+
 // A crash on purpose, for the suite's check of the crash trace (the hidden
 // STUNTLINE_FORCE_CRASH=segv or abort). Neither inlined nor local, so the
 // trace names it; cold as a whole, so its abort is not split off into a
@@ -104,7 +114,8 @@ bool Runner::StartEngine(std::string& error) {
   std::filesystem::path assets = options_.assetDir;
   if (assets.empty()) {
     const char* env = std::getenv("STUNTLINE_ASSETS");
-    assets = env && *env ? std::filesystem::path(env) : std::filesystem::path(STUNTLINE_ASSET_DIR);
+    assets = env && *env ? std::filesystem::path(env) : InstalledAssetDir();
+    if (assets.empty()) assets = STUNTLINE_ASSET_DIR;
   }
   auto settings = ProjectSettings::Load(assets);
   if (!settings) {
@@ -369,6 +380,10 @@ int RunGame(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << RunOptions::Usage();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "stuntline " << STUNTLINE_VERSION << '\n';
     return 0;
   }
   // Nothing may leave as an abort: the runner's destructor still closes the

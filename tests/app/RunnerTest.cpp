@@ -143,6 +143,12 @@ TEST_F(RunnerTest, ACrashLeavesAStackTraceNamingTheCrashingFunctionAndTheNextSta
   }
 }
 
+TEST_F(RunnerTest, VersionPrintsTheProjectsVersionAndRunsNothing) {
+  const auto r = Run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "stuntline " STUNTLINE_VERSION "\n");
+}
+
 TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
   const auto dump = dir / "dump.json";
   ASSERT_EQ(Run({"--frames", "2", "--dump", dump.string()}).exitCode, 0);
