@@ -29,6 +29,7 @@ const char* RunOptions::Usage() {
          "  --trace-every N       trace every Nth frame (default 1)\n"
          "  --seed N              seed of the game's random draws (default: the same every run)\n"
          "  --verbose             more log lines\n"
+         "  --fullscreen          start in fullscreen (F11 switches; the choice is remembered)\n"
          "  --version             print the game's version\n"
          "  --help                this text\n";
 }
@@ -159,6 +160,7 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--frame-dt") {
       if (!next(v)) return std::nullopt;
       // Below a tenth of a millisecond the clock would barely move and --seconds never come.

@@ -45,6 +45,7 @@ struct RunOptions {
   bool verbose = false;
   bool help = false;
   bool version = false;
+  bool fullscreen = false;
 
   /// Parse argv; nullopt with error set on a bad option.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -36,6 +36,10 @@ namespace {
 
 void OnInterrupt(int) { StopRequest::Raise(); }
 
+// The window's fullscreen choice, kept in the store under a key of the engine's
+// own (the game's keys have no dot in them).
+constexpr const char* kFullscreenKey = "window.fullscreen";
+
 // A build index as --scene gives it (the options checked that it fits).
 std::optional<int> BuildIndex(const std::string& s) {
   int index = 0;
@@ -160,6 +164,8 @@ bool Runner::StartEngine(std::string& error) {
     RendererConfig rc;
     rc.headless = options_.headless;
     rc.vsync = !options_.headless;
+    // The window comes back as the player left it.
+    rc.fullscreen = !options_.headless && (options_.fullscreen || prefs.GetInt(kFullscreenKey, 0) == 1);
     // A headless picture at a screen's pixel density (2 for a 2x screen): more
     // pixels for the same 1280x720 points.
     if (const char* density = std::getenv("STUNTLINE_PIXEL_DENSITY"); options_.headless && density) {
@@ -313,6 +319,9 @@ int Runner::Run() {
   }
   if (!options_.reportFile.empty()) ok &= WriteOutput(options_.reportFile, [this] { return WriteReport(); });
   if (!options_.dumpFile.empty()) ok &= WriteOutput(options_.dumpFile, [this] { return WriteDump(); });
+  if (const Renderer* renderer = engine_->Service<Renderer>(); renderer && !options_.headless)
+    if (Preferences* prefs = engine_->Service<Preferences>())
+      prefs->SetInt(kFullscreenKey, renderer->fullscreen() ? 1 : 0);
   engine_.reset();  // destruction handlers run, the store drains its writes
   return ok ? 0 : 1;
 }

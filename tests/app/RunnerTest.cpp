@@ -149,6 +149,23 @@ TEST_F(RunnerTest, VersionPrintsTheProjectsVersionAndRunsNothing) {
   EXPECT_EQ(r.output, "stuntline " STUNTLINE_VERSION "\n");
 }
 
+TEST_F(RunnerTest, TheWindowsFullscreenChoiceIsRememberedForTheNextStart) {
+  const auto report = dir / "report.json";
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+  const auto stored = [&] { return Read(report)["prefs"].value("window.fullscreen", json{{"value", -1}})["value"]; };
+  const std::vector<std::string> common{"--prefs", game.PrefsFile().string(), "--frames", "3", "--report", report.string()};
+  std::vector<std::string> first = common;
+  first.push_back("--fullscreen");
+  ASSERT_EQ(game.RunWindowed(first, env).exitCode, 0);
+  EXPECT_EQ(stored(), -1) << "the report comes before the exit stores the choice";
+  // Started without the option, each of the next runs comes up fullscreen and stores it again.
+  for (int run = 0; run < 2; ++run) {
+    const auto r = game.RunWindowed(common, env);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(stored(), 1) << run;
+  }
+}
+
 TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
   const auto dump = dir / "dump.json";
   ASSERT_EQ(Run({"--frames", "2", "--dump", dump.string()}).exitCode, 0);
