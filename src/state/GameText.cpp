@@ -6,6 +6,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/SystemLocale.h"
+#include "state/VersionedFile.h"
 
 namespace stuntline {
 
@@ -27,17 +28,14 @@ Loaded& Current() {
 }  // namespace
 
 std::optional<GameText::Table> GameText::Parse(std::string_view text, const std::string& label, std::string& error) {
-  nlohmann::json root;
-  if (!JsonFile::Parse(text, label, root, error)) return std::nullopt;
-  auto fail = [&](const std::string& why) {
-    error = label + ": " + why;
-    return std::nullopt;
-  };
-  if (!root.is_object() || !root.contains("version") || root["version"] != 1) return fail("expected \"version\": 1");
-  if (!root.contains("strings") || !root["strings"].is_object()) return fail("\"strings\": expected an object");
+  nlohmann::json strings;
+  if (!VersionedFile::Section(text, label, "strings", strings, error)) return std::nullopt;
   Table table;
-  for (const auto& [key, value] : root["strings"].items()) {
-    if (!value.is_string()) return fail("\"" + key + "\": expected a text");
+  for (const auto& [key, value] : strings.items()) {
+    if (!value.is_string()) {
+      error = label + ": \"" + key + "\": expected a text";
+      return std::nullopt;
+    }
     table.emplace(key, value.get<std::string>());
   }
   return table;

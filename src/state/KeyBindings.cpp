@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
 #include "state/PrefKeys.h"
+#include "state/VersionedFile.h"
 
 namespace stuntline {
 
@@ -19,16 +20,14 @@ constexpr std::string_view kModule = "bindings";
 
 std::optional<KeyBindings::Table> KeyBindings::Parse(std::string_view text, const std::string& label,
                                                      std::string& error) {
-  nlohmann::json root;
-  if (!JsonFile::Parse(text, label, root, error)) return std::nullopt;
+  nlohmann::json bindings;
+  if (!VersionedFile::Section(text, label, "bindings", bindings, error)) return std::nullopt;
   auto fail = [&](const std::string& why) {
     error = label + ": " + why;
     return std::nullopt;
   };
-  if (!root.is_object() || !root.contains("version") || root["version"] != 1) return fail("expected \"version\": 1");
-  if (!root.contains("bindings") || !root["bindings"].is_object()) return fail("\"bindings\": expected an object");
   Table table;
-  for (const auto& [action, keys] : root["bindings"].items()) {
+  for (const auto& [action, keys] : bindings.items()) {
     if (action.empty()) return fail("an action without a name");
     if (!keys.is_array()) return fail("\"" + action + "\": expected a list of key names");
     std::vector<std::string>& names = table[action];
