@@ -5,11 +5,13 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 
 namespace stuntline {
 
 struct FontLibrary::Face {
+  std::vector<std::uint8_t> bytes;  // FreeType reads the face from these for as long as it is open
   int which = 0;
   FT_Face face = nullptr;
   hb_font_t* shaper = nullptr;
@@ -83,10 +85,13 @@ FontLibrary::Face* FontLibrary::OpenFace(int i) {
     return nullptr;
   }
   auto face = std::make_unique<Face>();
-  if (FT_New_Face(static_cast<FT_Library>(library_), file->c_str(), 0, &face->face) != 0) {
+  std::string error;
+  if (!AssetReader::Read(*file, face->bytes, error) ||
+      FT_New_Memory_Face(static_cast<FT_Library>(library_), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()),
+                         0, &face->face) != 0) {
     face->face = nullptr;
     faceFailed_[i] = true;
-    LogError("ui", "cannot open the font {}; {}", file->string(),
+    LogError("ui", "cannot open the font {}; {}", error.empty() ? file->string() : error,
              i == kFallback ? "characters the main faces lack draw as boxes" : "its labels use the other face");
     return nullptr;
   }
