@@ -2,9 +2,14 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdio>
+#include <cstring>
 #include <fmt/format.h>
+
+#include "platform/core/AssetReader.h"
 
 namespace stuntline {
 namespace {
@@ -17,6 +22,34 @@ constexpr sf_count_t kMaxSamples = 48000LL * 60 * 10 * 2;
 struct SndFileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
+
+// libsndfile reading a clip's bytes, as the asset reader handed them over.
+struct Bytes {
+  const std::vector<std::uint8_t>* data;
+  sf_count_t at = 0;
+};
+
+sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<Bytes*>(user)->data->size()); }
+
+sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+  Bytes& b = *static_cast<Bytes*>(user);
+  const sf_count_t size = Length(user);
+  const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? b.at + offset : size + offset;
+  b.at = std::clamp<sf_count_t>(to, 0, size);
+  return b.at;
+}
+
+sf_count_t ReadBytes(void* out, sf_count_t count, void* user) {
+  Bytes& b = *static_cast<Bytes*>(user);
+  const sf_count_t n = std::clamp<sf_count_t>(Length(user) - b.at, 0, count);
+  if (n > 0) std::memcpy(out, b.data->data() + b.at, static_cast<std::size_t>(n));
+  b.at += n;
+  return n;
+}
+
+sf_count_t WriteNothing(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t Tell(void* user) { return static_cast<Bytes*>(user)->at; }
 
 }  // namespace
 
@@ -32,8 +65,15 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (std::string why; !AssetReader::Read(file, bytes, why)) {
+    error = fmt::format("sound \"{}\": {}", file.string(), why);
+    return nullptr;
+  }
+  SF_VIRTUAL_IO io{Length, Seek, ReadBytes, WriteNothing, Tell};
+  Bytes source{&bytes};
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
+  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &source));
   if (!sf) {
     error = fmt::format("sound \"{}\": {}", file.string(), sf_strerror(nullptr));
     return nullptr;

@@ -1,3 +1,4 @@
+#include "platform/core/AssetReader.h"
 #include "platform/render/image/Image.h"
 
 #include <png.h>
@@ -196,12 +197,11 @@ std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes, std::str
 }
 
 std::optional<Image> Image::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot open", file.string());
+  std::vector<std::uint8_t> bytes;
+  if (std::string why; !AssetReader::Read(file, bytes, why)) {
+    error = fmt::format("{}: cannot open ({})", file.string(), why);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto image = Decode(bytes, error);
   if (!image) error = fmt::format("{}: {}", file.string(), error);
   return image;
