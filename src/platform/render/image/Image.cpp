@@ -1,4 +1,3 @@
-#include "platform/core/AssetReader.h"
 #include "platform/render/image/Image.h"
 
 #include <png.h>
@@ -7,6 +6,8 @@
 #include <jpeglib.h>
 
 #include <fmt/format.h>
+
+#include "platform/core/AssetReader.h"
 
 #include <algorithm>
 #include <cctype>
