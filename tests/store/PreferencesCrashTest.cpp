@@ -73,7 +73,9 @@ TEST(PreferencesCrashTest, KillAtAnyMomentKeepsEveryCommittedValue) {
   std::mt19937 rng(seed);
   int kills = std::uniform_int_distribution(5, 8)(rng);
   int committed = 0;  // the highest count any child reported committed
-  for (int round = 0; round < kills; ++round) {
+  // More rounds while no child has had a write committed yet: on a loaded machine the
+  // first children can be killed before their first commit.
+  for (int round = 0; round < 40 && (round < kills || committed == 0); ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
