@@ -95,6 +95,39 @@ TEST_F(RoutineTest, FrameWaitsAndConditions) {
   EXPECT_EQ(steps, (std::vector<std::string>{"begin", "next frame 2", "end of frame 2", "condition 4"}));
 }
 
+// Stopping one routine by its id, or all of one behaviour's, leaves every other
+// routine running, also after finished routines have left the list.
+TEST_F(RoutineTest, StoppingByIdOrByOwnerStopsExactlyThose) {
+  auto* other = engine->CreateObject("Other").AddComponent<Waiter>();
+  std::vector<RoutineId> mine, theirs;
+  for (int i = 0; i < 6; ++i) {
+    mine.push_back(waiter->StartCoroutine(waiter->WaitSeconds(0.125 * (i + 1))));
+    theirs.push_back(other->StartCoroutine(other->WaitSeconds(0.25)));
+  }
+  const RoutineId quick = waiter->StartCoroutine([](Waiter&) -> Routine { co_return; }(*waiter));
+  Frames(2);  // the finished one is gone from the list
+  EXPECT_FALSE(engine->RoutineRunning(quick));
+  waiter->StopCoroutine(mine[2]);
+  other->StopCoroutine(theirs[5]);
+  waiter->StopCoroutine(9999);  // an id never given
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(engine->RoutineRunning(mine[i]), i != 2) << i;
+    EXPECT_EQ(engine->RoutineRunning(theirs[i]), i != 5) << i;
+  }
+  Frames(1);
+  waiter->StopAllCoroutines();
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(engine->RoutineRunning(mine[i])) << i;
+    EXPECT_EQ(engine->RoutineRunning(theirs[i]), i != 5) << i;
+  }
+  EXPECT_EQ(engine->routineCount(), 5);
+  // A routine started after the stops runs: the owner's book starts afresh.
+  const RoutineId again = waiter->StartCoroutine(waiter->WaitSeconds(1.0));
+  Frames(1);
+  EXPECT_TRUE(engine->RoutineRunning(again));
+  EXPECT_EQ(engine->routineCount(), 6);
+}
+
 TEST_F(RoutineTest, RoutinesEndWithTheirObjectOrScene) {
   waiter->StartCoroutine(waiter->WaitSeconds(0.25));
   Frames(2);

@@ -570,9 +570,15 @@ RoutineId Engine::StartRoutine(Behaviour& owner, Routine routine) {
   return s.id;
 }
 
+Engine::RoutineSlot* Engine::FindRoutine(RoutineId id) const {
+  // Ids grow with each start and the list keeps its order, so it is sorted by id.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const std::unique_ptr<RoutineSlot>& s, RoutineId wanted) { return s->id < wanted; });
+  return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void Engine::StopRoutine(RoutineId id) {
-  for (auto& s : routines_)
-    if (s->id == id) s->stopped = true;
+  if (RoutineSlot* s = FindRoutine(id)) s->stopped = true;
 }
 
 void Engine::StopRoutines(const Behaviour& owner) {
@@ -581,9 +587,8 @@ void Engine::StopRoutines(const Behaviour& owner) {
 }
 
 bool Engine::RoutineRunning(RoutineId id) const {
-  for (const auto& s : routines_)
-    if (s->id == id) return !s->stopped && s->ownerRef;
-  return false;
+  const RoutineSlot* s = FindRoutine(id);
+  return s && !s->stopped && s->ownerRef;
 }
 
 int Engine::routineCount() const {

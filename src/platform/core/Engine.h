@@ -204,6 +204,7 @@ class Engine {
   void RunFixedSteps();
   void ResumeRoutines(bool endOfFrame, bool fixedStep);
   void CompactRoutines();
+  RoutineSlot* FindRoutine(RoutineId id) const;
   void FlushDestroyed();
   void DeleteTrees(const std::vector<Object*>& roots);
   void EndLife(Object& root, std::vector<Object*>& doomed);
