@@ -239,6 +239,34 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
   EXPECT_EQ(rgb(130, 100), (std::array<int, 3>{255, 255, 0}));
 }
 
+// Children are drawn through their parents' poses, each chain worked out once
+// a frame and shared by the objects below it: a cube under a moved parent, and
+// its cousin under the same grandparent, each lands where its own chain puts it.
+TEST_P(RendererTest, NestedCubesLandWhereTheirParentsPutThem) {
+  Object& grand = engine->CreateObject("Grandparent");
+  grand.SetPosition({-0.4f, -0.3f, 1});
+  grand.SetRotation(AngleAxisDegrees(20, kUp));
+  Object& parent = engine->CreateObject("Parent", &grand);
+  parent.SetLocalPosition({0.6f, 0.9f, 0});
+  parent.SetLocalScale(Vec3(0.5f));
+  cube->SetParent(&parent, false);
+  cube->SetLocalPosition({0, 0, 0});
+  Object& cousin = engine->Instantiate(*cube, &grand);
+  cousin.SetLocalPosition({-1.4f, -0.6f, 0});
+  cousin.SetLocalScale(Vec3(0.5f));
+  const Image frame = Frame();
+  EXPECT_EQ(renderer->stats().drawCalls, 2);
+  const Camera* camera = Camera::Current(*engine);
+  for (const Object* o : {cube, &cousin}) {
+    SCOPED_TRACE(o->name());
+    auto [x, y] = Pixel(camera->WorldToViewportPoint(o->position(), renderer->aspect()));
+    EXPECT_TRUE(IsRed(frame, x, y)) << x << "," << y;
+  }
+  // Halfway between them is background.
+  auto [mx, my] = Pixel(camera->WorldToViewportPoint((cube->position() + cousin.position()) * 0.5f, renderer->aspect()));
+  EXPECT_TRUE(IsBlue(frame, mx, my)) << mx << "," << my;
+}
+
 // The renderer draws from a list the components keep, not from a scan of the
 // scene: every way a mesh comes and goes must reach that list.
 TEST_P(RendererTest, DrawnMeshesFollowTheirComponentsComingAndGoing) {

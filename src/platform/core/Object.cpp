@@ -64,9 +64,13 @@ Mat4 Object::localToWorld() const {
 }
 
 Mat4 Object::renderLocalToWorld() const {
+  return renderLocalToWorld(parent_ && !hasRenderPose_ ? parent_->renderLocalToWorld() : Mat4(1.0f));
+}
+
+Mat4 Object::renderLocalToWorld(const Mat4& parentDrawn) const {
   if (hasRenderPose_) return TRS(renderPosition_, renderRotation_, lossyScale());
   const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->renderLocalToWorld() * local : local;
+  return parent_ ? parentDrawn * local : local;
 }
 
 Vec3 Object::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }

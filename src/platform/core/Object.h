@@ -103,6 +103,8 @@ class Object {
   void ClearRenderPose() { hasRenderPose_ = false; }
   /// Object-to-world matrix as drawn: localToWorld with interpolated poses where set.
   Mat4 renderLocalToWorld() const;
+  /// The same from the parent's drawn matrix, for walking a tree once (a root ignores it).
+  Mat4 renderLocalToWorld(const Mat4& parentDrawn) const;
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 up() const { return rotation() * kUp; }
   Vec3 right() const { return rotation() * kRight; }

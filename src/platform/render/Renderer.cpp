@@ -103,8 +103,23 @@ void Renderer::BeginFrame(double) {
   if (window_->TakeOverlayToggle()) overlayVisible_ = !overlayVisible_;
 }
 
+const Mat4& Renderer::DrawnMatrix(const Object& object) {
+  ancestors_.clear();
+  for (const Object* o = &object; o; o = o->parent()) ancestors_.push_back(o);
+  const std::size_t depth = ancestors_.size();
+  std::size_t shared = 0;
+  while (shared < chain_.size() && shared < depth && chain_[shared].first == ancestors_[depth - 1 - shared]) ++shared;
+  chain_.resize(shared);
+  for (std::size_t level = shared; level < depth; ++level) {
+    const Object* o = ancestors_[depth - 1 - level];
+    chain_.emplace_back(o, o->renderLocalToWorld(level > 0 ? chain_[level - 1].second : Mat4(1.0f)));
+  }
+  return chain_.back().second;
+}
+
 void Renderer::Gather() {
   items_.clear();
+  chain_.clear();  // poses move between frames
   particleSystems_.clear();
   // Whatever is being destroyed this frame leaves the list at the frame's end, but is no longer drawn.
   auto dying = [](const Component* c) { return c->object().destroyPending(); };
@@ -132,7 +147,7 @@ void Renderer::Gather() {
     DrawItem item;
     item.mesh = mesh;
     item.material = renderer->material.asset ? renderer->material.asset.get() : &passes_->scene.plain();
-    item.model = renderer->object().renderLocalToWorld();
+    item.model = DrawnMatrix(renderer->object());
     const glm::mat3 basis(item.model);
     const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
     item.centre = TransformPoint(item.model, mesh->bounds().center());

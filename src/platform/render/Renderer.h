@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -35,6 +36,7 @@ namespace stuntline {
 class Camera;
 class Engine;
 class Light;
+class Object;
 class ParticleSystem;
 class RenderSettings;
 class Window;
@@ -94,6 +96,7 @@ class Renderer : public EngineService {
   struct Passes;
   bool Start(std::string& error);
   void Gather();
+  const Mat4& DrawnMatrix(const Object& object);
   void Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward);
   void Release();
 
@@ -108,6 +111,11 @@ class Renderer : public EngineService {
   RenderList list_;
   // What the scene holds this frame.
   std::vector<DrawItem> items_;
+  // The drawn matrices of the last drawn object and its parents, root first:
+  // drawables come in creation order, where a tree's objects follow one
+  // another, so the next one shares most of the chain.
+  std::vector<std::pair<const Object*, Mat4>> chain_;
+  std::vector<const Object*> ancestors_;
   std::vector<const ParticleSystem*> particleSystems_;
   const Camera* camera_ = nullptr;
   const Light* light_ = nullptr;
