@@ -284,6 +284,7 @@ int Runner::Run() {
   bool ok = true;
   Time& time = engine_->time();
   const Renderer* window = engine_->Service<Renderer>();
+  const Input* input = engine_->Service<Input>();
   while (!engine_->quitRequested() && !StopRequest::Raised()) {
     if (options_.frames && frames >= *options_.frames) break;
     if (options_.seconds && runTime >= *options_.seconds - 1e-9) break;
@@ -301,7 +302,8 @@ int Runner::Run() {
     ++frames;
     runTime += dt;
     const bool ran = engine_->Frame(dt);
-    if (window && window->quitRequested()) engine_->Quit();  // the player closed the window
+    if ((window && window->quitRequested()) || (input && input->quitRequested()))
+      engine_->Quit();  // the player closed the window, or the system is ending the app
     if (!ran) continue;
     for (const Screenshot& shot : options_.screenshots)
       if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);

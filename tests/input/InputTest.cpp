@@ -403,7 +403,7 @@ TEST_F(InputTest, AccelerometerReadsGravityInScreenAxes) {
   EXPECT_NEAR(glm::distance(input.acceleration(), Vec3(0, 0, -1)), 0.0f, 1e-6f);  // the keys no longer tilt
 }
 
-TEST(InputEngineTest, PolledQuitEndsTheGameAndListenersSeeEvents) {
+TEST(InputEngineTest, APolledQuitIsReportedForTheRunnerAndListenersSeeEvents) {
   Engine engine(ProjectSettings::Defaults({}));
   Input& input = engine.AddService<Input>(InputConfig{.headless = true, .openDevices = false});
   int seen = 0;
@@ -418,9 +418,10 @@ TEST(InputEngineTest, PolledQuitEndsTheGameAndListenersSeeEvents) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
-  EXPECT_FALSE(engine.quitRequested());
+  EXPECT_FALSE(input.quitRequested());
   engine.Frame(kFrame);
-  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_TRUE(input.quitRequested()) << "the runner ends the run after this frame";
+  EXPECT_FALSE(engine.quitRequested()) << "the input does not stop the engine behind the runner's back";
   EXPECT_EQ(seen, 1);
 }
 

@@ -159,6 +159,8 @@ class Input : public EngineService, public ScriptActionTarget {
   bool GetKeyUp(std::string_view name) const { return GetKeyUp(KeyFromName(name)); }
   /// True in the frame the back key (Android back, or a key bound to "back") went down.
   bool BackDown() const;
+  /// True once the system asked the app to close (the window closed, the app terminating); the runner ends the run.
+  bool quitRequested() const { return quitRequested_; }
 
   // Bindings: the keys that play an action ("accelerate", "back").
   /// Bind an action to keys by name, replacing what it had; a name no key has is
@@ -254,6 +256,7 @@ class Input : public EngineService, public ScriptActionTarget {
   Engine* engine_ = nullptr;
 
   std::vector<PointerEvent> injected_;
+  bool quitRequested_ = false;
   int backPressesQueued_ = 0;  // scripted back presses waiting for the next frame
   int backReleasesDue_ = 0;    // scripted back presses to release at the start of the next frame
 

@@ -130,11 +130,11 @@ void Input::Backend::Pump() {
 }
 
 void Input::Backend::Apply(const SDL_Event& e) {
-  Engine* engine = input_.engine_;
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
-      if (engine) engine->Quit();
+      // Asked, not done: the runner ends the run after the frame, as it does for the window.
+      input_.quitRequested_ = true;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       SetAway(kBackground, true);
