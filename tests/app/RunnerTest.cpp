@@ -151,7 +151,8 @@ TEST_F(RunnerTest, VersionPrintsTheProjectsVersionAndRunsNothing) {
 
 TEST_F(RunnerTest, TheWindowsFullscreenChoiceIsRememberedForTheNextStart) {
   const auto report = dir / "report.json";
-  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+  // Mesa frees part of a GL context only by unloading its driver, which a sanitizer build's leak check would report.
+  const std::string env = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
   const auto stored = [&] { return Read(report)["prefs"].value("window.fullscreen", json{{"value", -1}})["value"]; };
   const std::vector<std::string> common{"--prefs", game.PrefsFile().string(), "--frames", "3", "--report", report.string()};
   std::vector<std::string> first = common;
