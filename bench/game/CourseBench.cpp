@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameClasses.h"
+#include "GameBenchKit.h"
 #include "bike/InputSystem.h"
 #include "level/LevelCompleteScript.h"
 #include "platform/audio/AudioSystem.h"
@@ -28,24 +28,9 @@
 namespace stuntline {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::unique_ptr<Engine> GameEngine() {
-  SetLogVerbose(false);
-  auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
-  if (!settings) return nullptr;
-  ResetGameStatics();
-  auto engine = std::make_unique<Engine>(std::move(*settings));
-  RegisterGameClasses(*engine);
-  engine->AddService<Preferences>(Preferences::InMemory());
-  engine->AddService<Input>(InputConfig{.headless = true, .openDevices = false});
-  engine->AddService<UiSystem>();
-  engine->AddService<PhysicsWorld>();
-  engine->AddService<AudioSystem>(AudioConfig{.headless = true});
-  return engine;
-}
+using bench::Clock;
+using bench::GameEngine;
+using bench::Ms;
 
 // Course 1 or 12 loaded asynchronously in place of the same course scene, as a restart does
 // (the old scene is as big as the new one).

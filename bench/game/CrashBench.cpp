@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameClasses.h"
+#include "GameBenchKit.h"
 #include "bike/BikeController.h"
 #include "bike/InputSystem.h"
 #include "bike/Ragdoll.h"
@@ -30,25 +30,10 @@
 namespace stuntline {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::GameEngine;
+using bench::Ms;
 constexpr double kFrame = 1.0 / 60;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::unique_ptr<Engine> GameEngine() {
-  SetLogVerbose(false);
-  auto settings = ProjectSettings::Load(STUNTLINE_ASSET_DIR);
-  if (!settings) return nullptr;
-  ResetGameStatics();
-  auto engine = std::make_unique<Engine>(std::move(*settings));
-  RegisterGameClasses(*engine);
-  engine->AddService<Preferences>(Preferences::InMemory());
-  engine->AddService<Input>(InputConfig{.headless = true, .openDevices = false});
-  engine->AddService<UiSystem>();
-  engine->AddService<PhysicsWorld>();
-  engine->AddService<AudioSystem>(AudioConfig{.headless = true});
-  return engine;
-}
 
 // Course 1 from its start, two seconds on the throttle: the bike at speed on the flat.
 bool RideOff(Engine& engine) {
