@@ -38,7 +38,10 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() { Simulate(engine().time().deltaTime()); }
 
 void ParticleSystem::Reseed() {
-  random_ = seed != 0 ? Random(static_cast<std::uint32_t>(seed)) : Random();
+  // Unseeded sprays differ from each other, but draw their seeds from one generator seeded once:
+  // asking the system's entropy source for every burst created (a respawned bike brings several) is slow.
+  static Random sprays;
+  random_ = Random(seed != 0 ? static_cast<std::uint32_t>(seed) : static_cast<std::uint32_t>(sprays.Range(0, INT32_MAX)));
 }
 
 void ParticleSystem::Play() {

@@ -98,7 +98,7 @@ class ParticleSystem : public Behaviour {
   void EmitOne(Vec3 emitterPosition);
 
   std::vector<Particle> particles_;
-  Random random_;
+  Random random_{0u};  // seeded for real at set-up (Reseed)
   bool playing_ = false;
   bool emitting_ = false;
   double cycleTime_ = 0.0;  // seconds into the current cycle
