@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/ServiceSettings.h"
 #include "platform/core/Strings.h"
 
 namespace stuntline {
@@ -20,6 +21,7 @@ const char* RunOptions::Usage() {
          "  --data-dir DIR        the game's data directory\n"
          "  --assets DIR          the game's asset folder\n"
          "  --set KEY=VALUE       write a preference first (type from the value, or :int :float :str)\n"
+         "  --service KEY=VALUE   override one of the services settings (assets/services.json)\n"
          "  --input FILE          scripted input timeline\n"
          "  --report FILE         write a JSON report at exit\n"
          "  --dump FILE           write every object as JSON at exit\n"
@@ -218,6 +220,11 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
       auto p = ParsePreset(v, error);
       if (!p) return std::nullopt;
       o.presets.push_back(*p);
+    } else if (a == "--service") {
+      if (!next(v)) return std::nullopt;
+      std::string key, value;
+      if (!ServiceSettings::CheckOverride(v, key, value, error)) return std::nullopt;
+      o.services.emplace_back(std::move(key), std::move(value));
     } else if (a == "--input") {
       if (!next(v)) return std::nullopt;
       o.inputFile = v;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stuntline {
@@ -35,6 +36,7 @@ struct RunOptions {
   std::filesystem::path dataDir;
   std::filesystem::path assetDir;
   std::vector<PresetPreference> presets;
+  std::vector<std::pair<std::string, std::string>> services;  // --service KEY=VALUE, in order
   std::filesystem::path inputFile;
   std::filesystem::path reportFile;
   std::filesystem::path dumpFile;

@@ -19,6 +19,7 @@
 #include "platform/core/RunLog.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ServiceSettings.h"
 #include "platform/core/StopRequest.h"
 #include "platform/core/ScriptAction.h"
 #include "platform/audio/AudioSystem.h"
@@ -26,6 +27,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Preferences.h"
+#include "platform/tutorial/TutorialTracker.h"
 #include "platform/ui/UiSystem.h"
 #include "state/KeyBindings.h"
 #include "state/GlobalVariable.h"
@@ -126,7 +128,16 @@ bool Runner::StartEngine(std::string& error) {
     error = "cannot start without the project settings in " + assets.string();
     return false;
   }
+  // The services' settings are checked before anything starts: a wrong one
+  // stops the run as a bad option does.
+  auto services = ServiceSettings::Load(assets / ServiceSettings::kFile, error);
+  if (!services) {
+    startExitCode_ = 2;
+    return false;
+  }
+  for (const auto& [key, value] : options_.services) services->Set(key, value, error);
   engine_ = std::make_unique<Engine>(std::move(*settings));
+  engine_->AddService<ServiceSettings>(std::move(*services));
   engine_->scenes().SetDeterministic(options_.headless);
   if (options_.seed) engine_->random() = Random(*options_.seed);
   ResetGameStatics();
@@ -149,6 +160,8 @@ bool Runner::StartEngine(std::string& error) {
       case PresetPreference::Type::String: prefs.SetString(p.key, p.stringValue); break;
     }
   }
+  const ServiceSettings& serviceSettings = *engine_->Service<ServiceSettings>();
+  engine_->AddService<TutorialTracker>(&prefs, serviceSettings.tutorialSteps, serviceSettings.tutorialDecision);
 
   // Input first: the UI reads this frame's pointer events after it.
   // A headless run plays its timeline and ignores whatever is plugged in.
@@ -264,7 +277,7 @@ int Runner::Run() {
   std::string error;
   if (!StartEngine(error)) {
     std::cerr << "stuntline: " << error << '\n';
-    return 1;
+    return startExitCode_;
   }
   if (const char* crash = std::getenv("STUNTLINE_FORCE_CRASH"); crash && *crash) ForcedCrashForTests(crash);
   std::ofstream trace;

@@ -34,6 +34,7 @@ class Runner {
   RunOptions options_;
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> unhandledWarned_;
+  int startExitCode_ = 1;  // 2 when the start failed on a bad setting
 };
 
 /// main(): parse the options, run, map bad options to exit code 2.

@@ -269,12 +269,23 @@ TEST_F(RunnerTest, BadOptionsPrintUsageAndExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--nope"}, {"--frames", "many"}, {"--frames"}, {"--set", "novalue"}, {"--set", "Big=99999999999:int"},
       {"--frame-dt", "0"}, {"--seconds", "-1"}, {"--at-frame", "3"}, {"--at-frame", "0", "--screenshot", "x.png"},
+      {"--service", "tutorialdecision=false"}, {"--service", "tutorialDecision=no"}, {"--service", "feedBase"},
   };
   for (const auto& args : cases) {
     const auto r = Run(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.output.find("usage:"), std::string::npos);
   }
+}
+
+TEST_F(RunnerTest, AWrongServicesSettingStopsTheStartNamingFileAndKey) {
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets);
+  fs::copy_file(fs::path(STUNTLINE_ASSET_DIR) / "project.json", assets / "project.json");
+  std::ofstream(assets / "services.json") << R"({"version": 1, "tutorialDecision": "sometimes"})";
+  const auto r = Run({"--assets", assets.string(), "--frames", "1"});
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find((assets / "services.json").string() + ": tutorialDecision"), std::string::npos) << r.output;
 }
 
 }  // namespace
