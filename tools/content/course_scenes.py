@@ -1,6 +1,7 @@
 """The two course scenes, scenes/Levels (the tutorial course 0 and courses 1 to 10) and
-scenes/Levels1 (courses 11 to 20; its entry 0 is an empty root that is never shown), and the stub
-course roots under prefabs/courses/ for the courses that have no hand-written file yet.
+scenes/Levels1 (courses 11 to 20; its entry 0 is an empty root that is never shown), and the course
+roots under prefabs/courses/: each made from its description (course_files.py, courses/NN.course),
+or a stub for a course that has none yet.
 
 A course root is a prefab of its own, prefabs/courses/CourseNN, so that a course is edited in one
 place. Its top level holds "SavePoites" (the checkpoints "0", "1", ... in order), "Stars" ("1", "2",
@@ -8,10 +9,11 @@ place. Its top level holds "SavePoites" (the checkpoints "0", "1", ... in order)
 LevelNavigation with the end point, stars and bombs). The scene places every root and wires what
 lies outside a root: the HUD's progress bar and star markers into its navigation, the completion
 panels into its finish, and the roots into the GameManager's Levels."""
+import course_files
 from objects import obj
 
-# Courses with a hand-written root; every other course gets a stub.
-HAND_WRITTEN = {1}
+# Courses whose root is written by hand under prefabs/courses/ instead of made here.
+HAND_WRITTEN = set()
 SCENES = {"Levels": list(range(0, 11)), "Levels1": [None] + list(range(11, 21))}
 
 
@@ -88,7 +90,8 @@ def scene(name, courses):
 
 def outputs(dump):
     out = {"scenes/%s.scene.json" % name: dump(scene(name, courses)) for name, courses in SCENES.items()}
-    for n in range(0, 21):
-        if n not in HAND_WRITTEN:
-            out["prefabs/courses/%s.prefab.json" % root_name(n)] = dump({"version": 1, "root": stub(n)})
+    described = course_files.description_files()
+    for n in (n for n in range(0, 21) if n not in HAND_WRITTEN):
+        root = course_files.load(n, described[n])[0] if n in described else stub(n)
+        out["prefabs/courses/%s.prefab.json" % root_name(n)] = dump({"version": 1, "root": root})
     return out

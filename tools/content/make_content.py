@@ -7,8 +7,9 @@ hud_art.py), the two course scenes and the stub courses (course_scenes.py), the 
 the menu set and showcase bike (menu_ui.py), the start-up screens (startup_screens.py), the home
 menu (home.py) and their pictures (art.py).
 
-Courses themselves are hand-written files that place these prefabs: the test track a scene file,
-each numbered course a root prefab under prefabs/courses/ (until it is written, a stub made here).
+Courses place these prefabs: the test track is a hand-written scene file, each numbered course a
+root prefab under prefabs/courses/ made from its description, courses/NN.course here (course_files.py
+tells how to write one; until a course has one, a stub stands in).
 The files this writes are generated; edit the module of their subject here and run it again
 instead of editing them by hand:
 
@@ -29,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art  # noqa: E402
 import bike  # noqa: E402
+import course_files  # noqa: E402
 import course_scenes  # noqa: E402
 import course_setup  # noqa: E402
 import home  # noqa: E402
@@ -97,8 +99,15 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="compare with the committed files instead of writing")
     parser.add_argument("--assets", default=ASSETS, help="the assets folder (default: the repository's)")
+    parser.add_argument("--courses", default=course_files.COURSES,
+                        help="the folder of course descriptions (default: courses/ beside this)")
     args = parser.parse_args(argv)
-    files = outputs()
+    course_files.COURSES = args.courses
+    try:
+        files = outputs()
+    except course_files.CourseError as e:
+        print("make_content: %s" % e, file=sys.stderr)
+        return 2
     if not args.check:
         write_all(args.assets, files)
         return 0
