@@ -1,40 +1,16 @@
 #include "app/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+
+#include <CLI/CLI.hpp>
 
 #include "platform/core/ServiceSettings.h"
 #include "platform/core/Strings.h"
 
 namespace stuntline {
-
-const char* RunOptions::Usage() {
-  return "usage: stuntline [options]\n"
-         "  --headless            no window, no audio device, fixed frame time\n"
-         "  --frame-dt S          frame time of a headless run, 0.0001 to 1 (default 1/60 s)\n"
-         "  --scene NAME|INDEX    start in this scene instead of build index 0 (after the persistent objects)\n"
-         "  --level N             start course N (0 the tutorial, 1 to 20) as the course list does\n"
-         "  --frames N            quit after N frames\n"
-         "  --seconds S           quit after S seconds of real (unscaled) time\n"
-         "  --prefs FILE          preference store file\n"
-         "  --data-dir DIR        the game's data directory\n"
-         "  --assets DIR          the game's asset folder\n"
-         "  --set KEY=VALUE       write a preference first (type from the value, or :int :float :str)\n"
-         "  --service KEY=VALUE   override one of the services settings (assets/services.json)\n"
-         "  --input FILE          scripted input timeline\n"
-         "  --report FILE         write a JSON report at exit\n"
-         "  --dump FILE           write every object as JSON at exit\n"
-         "  --screenshot FILE     save a PNG of the frame at exit (works headless too)\n"
-         "  --at-frame N          the next --screenshot takes frame N instead\n"
-         "  --trace FILE          one JSON line of the bike's state per traced frame\n"
-         "  --trace-every N       trace every Nth frame (default 1)\n"
-         "  --seed N              seed of the game's random draws (default: the same every run)\n"
-         "  --verbose             more log lines\n"
-         "  --fullscreen          start in fullscreen (F11 switches; the choice is remembered)\n"
-         "  --version             print the game's version\n"
-         "  --help                this text\n";
-}
 
 namespace {
 
@@ -144,139 +120,198 @@ std::optional<PresetPreference> ParsePreset(const std::string& text, std::string
   return p;
 }
 
+namespace {
+
+// The state of one parse: the options being built, and an --at-frame waiting for its --screenshot.
+struct Parsing {
+  RunOptions& options;
+  long long atFrame = -1;
+};
+
+// What an option does with its value (empty for a flag): the error line, or empty when it was taken.
+using Take = std::string (*)(Parsing&, const std::string& value);
+
+struct OptionRow {
+  const char* names;  // "--frames", or "--help,-h" with a short form
+  const char* value;  // the value's name in the usage; empty for a flag
+  const char* help;
+  Take take;
+};
+
+const std::string kTaken;
+
+// Every option of the runner, in the order --help lists them. To add one: a row here (its value is
+// checked and stored by its Take, which names the option and quotes the value in its error line), a
+// field in RunOptions, and a row in the README's options table, which a test holds to this list.
+// Options run in command-line order, so a Take may rely on the ones before it (--at-frame does).
+const OptionRow kOptionRows[] = {
+    {"--headless", "", "no window, no audio device, fixed frame time",
+     [](Parsing& p, const std::string&) { p.options.headless = true; return kTaken; }},
+    {"--frame-dt", "S", "frame time of a headless run, 0.0001 to 1 (default 1/60 s)",
+     [](Parsing& p, const std::string& v) {
+       // Below a tenth of a millisecond the clock would barely move and --seconds never come.
+       if (!ParseDouble(v, p.options.frameDt) || p.options.frameDt < 1e-4 || p.options.frameDt > 1)
+         return "--frame-dt expects seconds from 0.0001 to 1, got " + Quoted(v);
+       return kTaken;
+     }},
+    {"--scene", "NAME|INDEX", "start in this scene instead of build index 0 (after the persistent objects)",
+     [](Parsing& p, const std::string& v) {
+       if (v.empty()) return std::string("--scene needs a name or a build index");
+       long long index = 0;
+       if (SkipDigits(v, 0) == v.size() && (!ParseInt(v, index) || index > INT_MAX))
+         return "--scene: build index " + Quoted(v) + " is out of range";
+       p.options.scene = v;
+       return kTaken;
+     }},
+    {"--level", "N", "start course N (0 the tutorial, 1 to 20) as the course list does",
+     [](Parsing& p, const std::string& v) {
+       long long n = 0;
+       if (!ParseInt(v, n) || n < 0 || n > 20) return "--level expects a course number from 0 to 20, got " + Quoted(v);
+       p.options.level = static_cast<int>(n);
+       return kTaken;
+     }},
+    {"--frames", "N", "quit after N frames",
+     [](Parsing& p, const std::string& v) {
+       long long n = 0;
+       if (!ParseInt(v, n) || n < 0) return "--frames expects a whole number, got " + Quoted(v);
+       p.options.frames = n;
+       return kTaken;
+     }},
+    {"--seconds", "S", "quit after S seconds of real (unscaled) time",
+     [](Parsing& p, const std::string& v) {
+       double s = 0;
+       if (!ParseDouble(v, s) || s < 0) return "--seconds expects a number of seconds, got " + Quoted(v);
+       p.options.seconds = s;
+       return kTaken;
+     }},
+    {"--prefs", "FILE", "preference store file",
+     [](Parsing& p, const std::string& v) { p.options.prefsFile = v; return kTaken; }},
+    {"--data-dir", "DIR", "the game's data directory",
+     [](Parsing& p, const std::string& v) { p.options.dataDir = v; return kTaken; }},
+    {"--assets", "DIR", "the game's asset folder",
+     [](Parsing& p, const std::string& v) { p.options.assetDir = v; return kTaken; }},
+    {"--set", "KEY=VALUE", "write a preference first (type from the value, or :int :float :str)",
+     [](Parsing& p, const std::string& v) {
+       std::string error;
+       auto preset = ParsePreset(v, error);
+       if (preset) p.options.presets.push_back(std::move(*preset));
+       return error;
+     }},
+    {"--service", "KEY=VALUE", "override one of the services settings (assets/services.json)",
+     [](Parsing& p, const std::string& v) {
+       std::string key, value, error;
+       if (ServiceSettings::CheckOverride(v, key, value, error)) p.options.services.emplace_back(key, value);
+       return error;
+     }},
+    {"--input", "FILE", "scripted input timeline",
+     [](Parsing& p, const std::string& v) { p.options.inputFile = v; return kTaken; }},
+    {"--report", "FILE", "write a JSON report at exit",
+     [](Parsing& p, const std::string& v) { p.options.reportFile = v; return kTaken; }},
+    {"--dump", "FILE", "write every object as JSON at exit",
+     [](Parsing& p, const std::string& v) { p.options.dumpFile = v; return kTaken; }},
+    {"--screenshot", "FILE", "save a PNG of the frame at exit (works headless too)",
+     [](Parsing& p, const std::string& v) {
+       p.options.screenshots.push_back(Screenshot{p.atFrame, v});
+       p.atFrame = -1;
+       return kTaken;
+     }},
+    {"--at-frame", "N", "the next --screenshot takes frame N instead",
+     [](Parsing& p, const std::string& v) {
+       if (!ParseInt(v, p.atFrame) || p.atFrame < 1)
+         return "--at-frame expects a frame number from 1, got " + Quoted(v);
+       return kTaken;
+     }},
+    {"--trace", "FILE", "one JSON line of the bike's state per traced frame",
+     [](Parsing& p, const std::string& v) { p.options.traceFile = v; return kTaken; }},
+    {"--trace-every", "N", "trace every Nth frame (default 1)",
+     [](Parsing& p, const std::string& v) {
+       if (!ParseInt(v, p.options.traceEvery) || p.options.traceEvery < 1)
+         return "--trace-every expects a whole number from 1, got " + Quoted(v);
+       return kTaken;
+     }},
+    {"--seed", "N", "seed of the game's random draws (default: the same every run)",
+     [](Parsing& p, const std::string& v) {
+       long long n = 0;
+       if (!ParseInt(v, n) || n < 0 || n > UINT32_MAX)
+         return "--seed expects a whole number from 0 to 4294967295, got " + Quoted(v);
+       p.options.seed = static_cast<std::uint32_t>(n);
+       return kTaken;
+     }},
+    {"--verbose", "", "more log lines",
+     [](Parsing& p, const std::string&) { p.options.verbose = true; return kTaken; }},
+    {"--fullscreen", "", "start in fullscreen (F11 switches; the choice is remembered)",
+     [](Parsing& p, const std::string&) { p.options.fullscreen = true; return kTaken; }},
+    {"--version", "", "print the game's version",
+     [](Parsing& p, const std::string&) { p.options.version = true; return kTaken; }},
+    {"--help,-h", "", "this text", [](Parsing& p, const std::string&) { p.options.help = true; return kTaken; }},
+};
+
+// A Take's error, carried out of CLI11's parse with the usage-error exit code.
+void Apply(const OptionRow& row, Parsing& p, const std::string& value) {
+  const std::string error = row.take(p, value);
+  if (!error.empty()) throw CLI::ParseError(error, 2);
+}
+
+// The parser over the rows. Each option's Take runs as its argument is met (trigger_on_parse), so
+// every occurrence counts, in command-line order.
+void AddOptions(CLI::App& app, Parsing& p) {
+  app.set_help_flag();  // --help is a row like the others
+  app.allow_extras();   // named by the runner's own line below
+  for (const OptionRow& row : kOptionRows) {
+    CLI::Option* option =
+        *row.value ? app.add_option_function<std::string>(
+                            row.names, [&row, &p](const std::string& v) { Apply(row, p, v); }, row.help)
+                         ->type_name(row.value)
+                   : app.add_flag_callback(row.names, [&row, &p] { Apply(row, p, {}); }, row.help);
+    option->trigger_on_parse()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+}
+
+}  // namespace
+
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args, std::string& error) {
   RunOptions o;
-  long long atFrame = -1;  // set by --at-frame for the next --screenshot
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto next = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--frame-dt") {
-      if (!next(v)) return std::nullopt;
-      // Below a tenth of a millisecond the clock would barely move and --seconds never come.
-      if (!ParseDouble(v, o.frameDt) || o.frameDt < 1e-4 || o.frameDt > 1) {
-        error = "--frame-dt expects seconds from 0.0001 to 1, got " + Quoted(v);
-        return std::nullopt;
-      }
-    } else if (a == "--scene") {
-      if (!next(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--scene needs a name or a build index";
-        return std::nullopt;
-      }
-      long long index = 0;
-      if (SkipDigits(v, 0) == v.size() && (!ParseInt(v, index) || index > INT_MAX)) {
-        error = "--scene: build index " + Quoted(v) + " is out of range";
-        return std::nullopt;
-      }
-      o.scene = v;
-    } else if (a == "--level") {
-      long long n = 0;
-      if (!next(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > 20) {
-        error = "--level expects a course number from 0 to 20, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.level = static_cast<int>(n);
-    } else if (a == "--frames") {
-      long long n = 0;
-      if (!next(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0) {
-        error = "--frames expects a whole number, got " + Quoted(v);
-        return std::nullopt;
-      }
-      o.frames = n;
-    } else if (a == "--seconds") {
-      double s = 0;
-      if (!next(v)) return std::nullopt;
-      if (!ParseDouble(v, s) || s < 0) {
-        error = "--seconds expects a number of seconds, got " + Quoted(v);
-        return std::nullopt;
-      }
-      o.seconds = s;
-    } else if (a == "--prefs") {
-      if (!next(v)) return std::nullopt;
-      o.prefsFile = v;
-    } else if (a == "--data-dir") {
-      if (!next(v)) return std::nullopt;
-      o.dataDir = v;
-    } else if (a == "--assets") {
-      if (!next(v)) return std::nullopt;
-      o.assetDir = v;
-    } else if (a == "--set") {
-      if (!next(v)) return std::nullopt;
-      auto p = ParsePreset(v, error);
-      if (!p) return std::nullopt;
-      o.presets.push_back(*p);
-    } else if (a == "--service") {
-      if (!next(v)) return std::nullopt;
-      std::string key, value;
-      if (!ServiceSettings::CheckOverride(v, key, value, error)) return std::nullopt;
-      o.services.emplace_back(std::move(key), std::move(value));
-    } else if (a == "--input") {
-      if (!next(v)) return std::nullopt;
-      o.inputFile = v;
-    } else if (a == "--report") {
-      if (!next(v)) return std::nullopt;
-      o.reportFile = v;
-    } else if (a == "--dump") {
-      if (!next(v)) return std::nullopt;
-      o.dumpFile = v;
-    } else if (a == "--trace") {
-      if (!next(v)) return std::nullopt;
-      o.traceFile = v;
-    } else if (a == "--trace-every") {
-      if (!next(v)) return std::nullopt;
-      if (!ParseInt(v, o.traceEvery) || o.traceEvery < 1) {
-        error = "--trace-every expects a whole number from 1, got " + Quoted(v);
-        return std::nullopt;
-      }
-    } else if (a == "--seed") {
-      long long n = 0;
-      if (!next(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 0 || n > UINT32_MAX) {
-        error = "--seed expects a whole number from 0 to 4294967295, got " + Quoted(v);
-        return std::nullopt;
-      }
-      o.seed = static_cast<std::uint32_t>(n);
-    } else if (a == "--at-frame") {
-      long long n = 0;
-      if (!next(v)) return std::nullopt;
-      if (!ParseInt(v, n) || n < 1) {
-        error = "--at-frame expects a frame number from 1, got " + Quoted(v);
-        return std::nullopt;
-      }
-      atFrame = n;
-    } else if (a == "--screenshot") {
-      if (!next(v)) return std::nullopt;
-      o.screenshots.push_back(Screenshot{atFrame, v});
-      atFrame = -1;
-    } else {
-      error = "unknown option " + Quoted(a);
-      return std::nullopt;
-    }
+  Parsing p{o};
+  CLI::App app("stuntline");
+  AddOptions(app, p);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  try {
+    app.parse(reversed);
+  } catch (const CLI::Error& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  if (const auto extra = app.remaining(); !extra.empty()) {
+    error = "unknown option " + Quoted(extra.front());
+    return std::nullopt;
   }
   if (o.level && !o.scene.empty()) {
     error = "--level chooses its course's scene itself; leave out --scene";
     return std::nullopt;
   }
-  if (atFrame > 0) {
+  if (p.atFrame > 0) {
     error = "--at-frame must come before the --screenshot it applies to";
     return std::nullopt;
   }
   return o;
 }
+
+std::string RunOptions::Usage() {
+  RunOptions o;
+  Parsing p{o};
+  CLI::App app("stuntline");
+  AddOptions(app, p);
+  std::string text = "usage: stuntline [options]\n";
+  for (const CLI::Option* option : app.get_options()) {
+    std::string name = "--" + option->get_lnames().front();
+    for (const std::string& shortName : option->get_snames()) name += ", -" + shortName;
+    if (option->get_type_size_max() != 0) name += " " + option->get_type_name();
+    std::string line = "  " + name;
+    line.resize(std::max<std::size_t>(line.size() + 1, 24), ' ');
+    text += line + option->get_description() + "\n";
+  }
+  return text;
+}
+
 
 }  // namespace stuntline

@@ -52,7 +52,7 @@ struct RunOptions {
   /// Parse argv; nullopt with error set on a bad option.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);
   /// The usage text.
-  static const char* Usage();
+  static std::string Usage();
 };
 
 /// Parse one --set argument; nullopt with error set when it is malformed.

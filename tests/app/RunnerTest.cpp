@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "GameRun.h"
 
@@ -286,6 +289,30 @@ TEST_F(RunnerTest, AWrongServicesSettingStopsTheStartNamingFileAndKey) {
   const auto r = Run({"--assets", assets.string(), "--frames", "1"});
   EXPECT_EQ(r.exitCode, 2) << r.output;
   EXPECT_NE(r.output.find((assets / "services.json").string() + ": tutorialDecision"), std::string::npos) << r.output;
+}
+
+// The long options at the start of each line: README table rows' first cell, or --help's first column.
+std::set<std::string> OptionsOpeningLines(std::istream& in, const std::string& lineStart, const std::string& cellEnd) {
+  static const std::regex option("--[a-z][a-z0-9-]*");
+  std::set<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(lineStart, 0) != 0) continue;
+    const std::string cell = line.substr(0, line.find(cellEnd, lineStart.size()));
+    for (std::sregex_iterator it(cell.begin(), cell.end(), option), end; it != end; ++it) names.insert(it->str());
+  }
+  return names;
+}
+
+TEST_F(RunnerTest, ReadmeOptionsTableAndHelpNameTheSameOptions) {
+  const auto help = Run({"--help"});
+  ASSERT_EQ(help.exitCode, 0) << help.output;
+  std::istringstream helpLines(help.output);
+  const auto listed = OptionsOpeningLines(helpLines, "  --", "  ");
+  std::ifstream readme(STUNTLINE_README);
+  ASSERT_TRUE(readme) << STUNTLINE_README;
+  const auto documented = OptionsOpeningLines(readme, "| `--", " | ");
+  EXPECT_GE(listed.size(), 20u) << help.output;
+  EXPECT_EQ(documented, listed);
 }
 
 }  // namespace
