@@ -5,6 +5,8 @@
 // panel (the congratulations on the last course).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,44 +29,63 @@ bool Shown(const GameResult& r, const std::string& path) {
   return o && (*o)["activeInHierarchy"].get<bool>();
 }
 
-TEST(CourseProofs, EachKeptRunFinishesItsCourseAndIsPaidForItsStars) {
+// The courses that have a kept run, by number; read once when the tests are listed, so that each
+// course is a test case of its own and the cases run side by side.
+std::vector<std::string> KeptRuns() {
   namespace fs = std::filesystem;
-  std::vector<fs::path> proofs;
-  for (const auto& entry : fs::directory_iterator(fs::path(STUNTLINE_ASSET_DIR) / "courses" / "proofs"))
-    if (entry.path().extension() == ".timeline") proofs.push_back(entry.path());
-  ASSERT_FALSE(proofs.empty());
-  ASSERT_TRUE(fs::exists(fs::path(STUNTLINE_ASSET_DIR) / "courses" / "proofs" / "1.timeline"));
+  std::vector<std::string> courses;
+  const fs::path dir = fs::path(STUNTLINE_ASSET_DIR) / "courses" / "proofs";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".timeline") courses.push_back(entry.path().stem().string());
+  std::sort(courses.begin(), courses.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  return courses;
+}
 
-  for (const fs::path& proof : proofs) {
-    const std::string n = proof.stem().string();
-    SCOPED_TRACE("course " + n);
-    GameRun game;
-    const GameResult r = game.Run({"--level", n, "--input", proof.string(), "--prefs", game.PrefsFile().string(),
-                                   "--report", game.ReportFile().string(), "--dump", game.DumpFile().string()});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(r.report.is_object()) << r.output;
-    EXPECT_EQ(Pref(r.report, "LevelPass" + n), 1);
-    EXPECT_EQ(Pref(r.report, "Completed_Level_" + n), 1);
-    EXPECT_EQ(Pref(r.report, "lvl_complete"), 1);
-    EXPECT_FALSE(r.report["statics"]["BikeController"]["crash"].get<bool>()) << "the kept run ends in one piece";
-    EXPECT_FALSE(r.report["statics"]["TimeCounter"]["TimerBool"].get<bool>()) << "the finish stops the timer";
-    // 500 coins for the finish alone, 1000 with one more star, 2000 with both; nothing else pays in a run.
-    const int extra = Pref(r.report, "Level" + n + "Coinpik") + Pref(r.report, "Level" + n + "TimePass");
-    EXPECT_EQ(Pref(r.report, "Coin"), extra == 0 ? 500 : extra == 1 ? 1000 : 2000);
-    EXPECT_EQ(r.report["statics"]["GlobalVariable"]["TotalStar"], 1 + extra);
-    EXPECT_TRUE(Shown(r, n == "20" ? "Canvas/CongoPanel" : "Canvas/CompletePanel")) << "the timeline ends too early";
-    if (n == "1") {
-      // The first course is built so that a clean ride takes every star in the target time.
-      EXPECT_EQ(extra, 2);
-      const json* row = r.Object("Canvas/CompletePanel/Box/LevelStar/Text");
-      ASSERT_NE(row, nullptr);
-      std::string text = "<no label>";
-      for (const json& c : (*row)["components"])
-        if (c["type"] == "Text") text = c["text"];
-      EXPECT_EQ(text, "Pick 3/3 Star");
-    }
+TEST(CourseProofs, TheFirstCourseHasAKeptRun) {
+  const std::vector<std::string> courses = KeptRuns();
+  EXPECT_NE(std::find(courses.begin(), courses.end(), "1"), courses.end());
+  for (const std::string& n : courses) {
+    const int number = std::atoi(n.c_str());
+    EXPECT_TRUE(number >= 1 && number <= 20 && std::to_string(number) == n) << n << ".timeline names no course";
   }
 }
+
+class CourseProof : public ::testing::TestWithParam<std::string> {};
+
+// Each kept run takes every star inside its course's target time: the finish star, the all-stars
+// star and the time star, and 2000 coins.
+TEST_P(CourseProof, FinishesItsCourseWithAllThreeStarsInTime) {
+  const std::string n = GetParam();
+  const std::filesystem::path proof = std::filesystem::path(STUNTLINE_ASSET_DIR) / "courses" / "proofs" / (n + ".timeline");
+  GameRun game;
+  const GameResult r = game.Run({"--level", n, "--input", proof.string(), "--prefs", game.PrefsFile().string(),
+                                 "--report", game.ReportFile().string(), "--dump", game.DumpFile().string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.report.is_object()) << r.output;
+  EXPECT_EQ(Pref(r.report, "LevelPass" + n), 1);
+  EXPECT_EQ(Pref(r.report, "Level" + n + "Coinpik"), 1) << "all three star pickups";
+  EXPECT_EQ(Pref(r.report, "Level" + n + "TimePass"), 1) << "inside the target time";
+  EXPECT_EQ(Pref(r.report, "Completed_Level_" + n), 1);
+  EXPECT_EQ(Pref(r.report, "lvl_complete"), 1);
+  EXPECT_FALSE(r.report["statics"]["BikeController"]["crash"].get<bool>()) << "the kept run ends in one piece";
+  EXPECT_FALSE(r.report["statics"]["TimeCounter"]["TimerBool"].get<bool>()) << "the finish stops the timer";
+  // Nothing but the finish pays in a run: 2000 coins for all three stars.
+  EXPECT_EQ(Pref(r.report, "Coin"), 2000);
+  EXPECT_EQ(r.report["statics"]["GlobalVariable"]["TotalStar"], 3);
+  EXPECT_TRUE(Shown(r, n == "20" ? "Canvas/CongoPanel" : "Canvas/CompletePanel")) << "the timeline ends too early";
+  const json* row = r.Object("Canvas/CompletePanel/Box/LevelStar/Text");
+  ASSERT_NE(row, nullptr);
+  std::string text = "<no label>";
+  for (const json& c : (*row)["components"])
+    if (c["type"] == "Text") text = c["text"];
+  EXPECT_EQ(text, "Pick 3/3 Star");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, CourseProof, ::testing::ValuesIn(KeptRuns()),
+                         [](const ::testing::TestParamInfo<std::string>& course) { return "Course" + course.param; });
 
 // The HUD's buttons answer real taps on course 1 (where they sit on screen, not only their bindings).
 TEST(CourseTaps, ThePauseButtonPausesAndResumeRidesOn) {
