@@ -95,6 +95,9 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, const s
       const std::string path = RestAfter(line, 2);
       if (path.empty()) return fail(a.action + " needs an object path");
       a.args.push_back(path);
+    } else if (a.action == "install") {
+      if (argc != 1) return fail("expected: install PACKAGE");
+      a.args.push_back(words[2]);
     } else if (a.action == "key") {
       if (argc < 2 || (words.back() != "down" && words.back() != "up"))
         return fail("expected: key NAME down|up");

@@ -24,6 +24,12 @@
 #include "platform/core/ScriptAction.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/net/AppDataDir.h"
+#include "platform/net/BackgroundTasks.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/PackageManager.h"
+#include "platform/net/ShareSheet.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Preferences.h"
@@ -162,6 +168,15 @@ bool Runner::StartEngine(std::string& error) {
   }
   const ServiceSettings& serviceSettings = *engine_->Service<ServiceSettings>();
   engine_->AddService<TutorialTracker>(&prefs, serviceSettings.tutorialSteps, serviceSettings.tutorialDecision);
+
+  // The outside world: transfers and their heavy lifting hand their results
+  // over at the start of a frame, before any handler looks for them.
+  engine_->AddService<AppDataDir>(dataDir);
+  engine_->AddService<HttpClient>();
+  engine_->AddService<BackgroundTasks>();
+  engine_->AddService<UrlOpener>(options_.headless);
+  engine_->AddService<ShareSheet>(options_.headless);
+  engine_->AddService<PackageManager>(dataDir);
 
   // Input first: the UI reads this frame's pointer events after it.
   // A headless run plays its timeline and ignores whatever is plugged in.
@@ -380,6 +395,13 @@ bool Runner::WriteReport() const {
       }
     }
   r["prefs"] = std::move(prefs);
+  nlohmann::json opened = nlohmann::json::array();
+  if (const UrlOpener* opener = engine_->Service<UrlOpener>()) opened = opener->opened();
+  r["opened"] = std::move(opened);
+  nlohmann::json shared = nlohmann::json::array();
+  if (const ShareSheet* sheet = engine_->Service<ShareSheet>())
+    for (const ShareSheet::Shared& s : sheet->shared()) shared.push_back({{"subject", s.subject}, {"text", s.text}});
+  r["shared"] = std::move(shared);
   AddGameReport(r);
   return WriteJson(options_.reportFile, r);
 }
