@@ -1,33 +1,271 @@
 #include "menu/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "bike/BGSound.h"
+#include "bike/CameraRotation.h"
+#include "menu/Achievement.h"
+#include "menu/MessagePanel.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
-#include "platform/ui/UiImage.h"
+#include "services/GoogleAds.h"
+#include "state/GameText.h"
 #include "state/GlobalVariable.h"
 #include "state/PrefKeys.h"
 
 namespace stuntline {
 
 Ref<UIManager> UIManager::Instance;
+int UIManager::camPos = 0;
 
 namespace {
 
 constexpr int kCourses = 20;
 constexpr int kLockChild = 4;
+constexpr int kShowrooms[] = {3, 4};  // the bike and the rider showroom panels
+constexpr double kGiftSeconds = 0.5;
+constexpr double kAchievementDelay = 5;
+const Color kWhite{1, 1, 1, 1};
+const Color kBlack{0, 0, 0, 1};
 
-int StoredInt(const Engine& engine, const std::string& key) {
+int StoredInt(const Engine& engine, const std::string& key, int def = 0) {
   const Preferences* prefs = engine.Service<Preferences>();
-  return prefs ? prefs->GetInt(key, 0) : 0;
+  return prefs ? prefs->GetInt(key, def) : def;
+}
+
+bool Active(const Ref<Object>& o) { return o && o->activeSelf(); }
+
+void SetCaption(const Ref<Object>& option, Color color) {
+  Object* caption = option ? option->GetChild(0) : nullptr;
+  if (Text* text = caption ? caption->GetComponent<Text>() : nullptr) text->color = color;
 }
 
 }  // namespace
 
 void UIManager::Start() {
   Instance = Ref<UIManager>(this);
+  camPos = 0;
   engine().time().timeScale = 1;
+  if (Object* gift = Gift.Get()) gift_anim = Ref<Animator>(gift->GetComponent<Animator>());
+  ShowCoin();
+  cam = Ref<Object>(engine().Find("Main Camera"));
+  if (Object* camera = cam.Get()) {
+    TemPos = camera->position();
+    TemRot = camera->rotation();
+  }
+  SetAll();
+  if (Text* t = BFText.Get()) t->SetText(std::to_string(StoredInt(engine(), PrefKeys::kTotalBackFlip)));
+  if (Text* t = FFText.Get()) t->SetText(std::to_string(StoredInt(engine(), PrefKeys::kTotalFrontFlip)));
+  if (Text* t = AirText.Get()) {
+    const Preferences* prefs = engine().Service<Preferences>();
+    t->SetText(TwoDigits(prefs ? prefs->GetFloat(PrefKeys::kBestAirTime, 0) : 0));
+  }
   StarSet();
+  StartCoroutine(AchievementUnlock());
+  Gift_open_Flag = true;
+}
+
+std::string UIManager::TwoDigits(double value) {
+  // A damaged store can hold a value no label can show: it shows as 00.
+  if (!std::isfinite(value)) value = 0;
+  constexpr double kLimit = static_cast<double>(std::numeric_limits<long long>::max() / 2);
+  const long long whole = std::llround(std::clamp(value, -kLimit, kLimit));
+  std::string digits = std::to_string(whole < 0 ? -whole : whole);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return whole < 0 ? "-" + digits : digits;
+}
+
+void UIManager::ShowCoin() {
+  shownCoin_ = GlobalVariable::Coin;
+  if (Text* label = Coin.Get()) label->SetText(TwoDigits(shownCoin_));
+}
+
+void UIManager::Update() {
+  // The balance can change under the menu (a purchase, an install reward):
+  // the label follows it.
+  if (GlobalVariable::Coin != shownCoin_) ShowCoin();
+  if (BackKey()) return;
+  CameraStep();
+}
+
+bool UIManager::BackKey() {
+  const Input* input = engine().Service<Input>();
+  if (!input || !input->BackDown()) return false;
+  Object& root = object();
+  MessagePanel* message = MessagePanel::Instance.Get();
+  if (message && message->Active()) {
+    message->Close();
+    return true;
+  }
+  if (Active(Loader)) {
+    Loader->SetActive(false);
+    return true;
+  }
+  Object* home = root.GetChild(0);
+  if (home && !home->activeSelf()) {
+    home->SetActive(true);
+    BackToHome();
+    return true;
+  }
+  for (int child : {1, 2}) {
+    if (Object* panel = root.GetChild(child); panel && panel->activeSelf()) {
+      panel->SetActive(false);
+      return true;
+    }
+  }
+  // Those panels are left by their own buttons only.
+  if (Active(ApPanel) || Active(Tutorial_panel) || Active(LoadingScreen)) return true;
+  if (Active(RateauPanel)) {
+    RateauPanel->SetActive(false);
+    return false;
+  }
+  if (Object* rate = RateauPanel.Get()) {
+    rate->SetActive(true);
+    Object* row = rate->GetChild(1);
+    for (int k = 1; k <= 5; ++k) SetImage(row ? row->GetChild(k) : nullptr, RateasSprite, 4 + k);
+    if (Object* review = rate->GetChild(3)) {
+      review->SetActive(false);
+      if (Animator* anim = review->GetComponent<Animator>()) anim->SetEnabled(false);
+    }
+  }
+  return false;
+}
+
+void UIManager::CameraStep() {
+  Object* camera = cam.Get();
+  if (!camera) return;
+  const float dt = engine().time().deltaTime();
+  Vec3 position = TemPos;
+  Quat rotation = TemRot;
+  float t = Clamp01(10 * dt);
+  if (camPos == 1 || camPos == 2) {
+    const Object* pose = (camPos == 1 ? BikePos : ManPos).Get();
+    if (!pose) return;
+    position = pose->position();
+    rotation = pose->rotation();
+    t = Clamp01(dt);
+  }
+  const Vec3 p = camera->position();
+  camera->SetPosition(p + (position - p) * t);
+  camera->SetRotation(Nlerp(camera->rotation(), rotation, t));
+}
+
+void UIManager::SetImage(Object* target, const std::vector<AssetRef<Sprite>>& sprites, std::size_t index) {
+  UiImage* image = target ? target->GetComponent<UiImage>() : nullptr;
+  if (!image) return;
+  if (index < sprites.size()) {
+    image->sprite = sprites[index];
+  } else if (!spritesReported_) {
+    spritesReported_ = true;
+    LogError("menu", "{}: a sprite list of {} has no entry {}", object().Path(), sprites.size(), index);
+  }
+}
+
+void UIManager::PlayMusic(bool play) {
+  BGSound* music = engine().FindObjectOfType<BGSound>(true);
+  AudioSource* source = music ? music->object().GetComponent<AudioSource>() : nullptr;
+  if (!source) return;
+  if (!play) {
+    source->Stop();
+  } else if (!source->isPlaying()) {
+    source->Play();
+  }
+}
+
+void UIManager::SetAll() {
+  const bool music = StoredInt(engine(), PrefKeys::kMusic, 1) == 1;
+  SetImage(MusicButton.Get(), OnOffSprite, music ? 0 : 1);
+  if (music) PlayMusic(true);
+  SetImage(SoundButton.Get(), OnOffSprite, StoredInt(engine(), PrefKeys::kSound, 1) == 1 ? 0 : 1);
+  const Preferences* prefs = engine().Service<Preferences>();
+  if (prefs && prefs->GetString(PrefKeys::kControlBy, PrefKeys::kButton) == PrefKeys::kTilt) {
+    UiImage* by = ByButton ? ByButton->GetComponent<UiImage>() : nullptr;
+    UiImage* tilt = TiltButton ? TiltButton->GetComponent<UiImage>() : nullptr;
+    if (by && tilt) std::swap(by->sprite, tilt->sprite);
+    SetCaption(ByButton, kWhite);
+    SetCaption(TiltButton, kBlack);
+  }
+}
+
+void UIManager::Control(const std::string& name) {
+  const bool buttons = name == PrefKeys::kButton;
+  SetImage(ByButton.Get(), control_bg, buttons ? 0 : 1);
+  SetImage(TiltButton.Get(), control_bg, buttons ? 1 : 0);
+  if (Preferences* prefs = engine().Service<Preferences>()) {
+    const char* mode = buttons ? PrefKeys::kButton : PrefKeys::kTilt;
+    prefs->SetString(PrefKeys::kControlBy, mode);
+    prefs->SetString(PrefKeys::kControl, mode);
+  }
+  SetCaption(buttons ? ByButton : TiltButton, kBlack);
+  SetCaption(buttons ? TiltButton : ByButton, kWhite);
+}
+
+void UIManager::Music(Object* button) {
+  Preferences* prefs = engine().Service<Preferences>();
+  const bool on = StoredInt(engine(), PrefKeys::kMusic, 1) == 1;
+  if (prefs) prefs->SetInt(PrefKeys::kMusic, on ? 0 : 1);
+  PlayMusic(!on);
+  SetImage(button, OnOffSprite, on ? 1 : 0);
+}
+
+void UIManager::Sound(Object* button) {
+  Preferences* prefs = engine().Service<Preferences>();
+  const bool on = StoredInt(engine(), PrefKeys::kSound, 1) == 1;
+  if (prefs) prefs->SetInt(PrefKeys::kSound, on ? 0 : 1);
+  SetImage(button, OnOffSprite, on ? 1 : 0);
+}
+
+void UIManager::ClickPlay() {
+  if (StoredInt(engine(), PrefKeys::kSound, 1) != 1) return;
+  if (AudioSource* click = object().GetComponent<AudioSource>()) click->Play();
+}
+
+void UIManager::SetCameraRotation(bool enabled) {
+  CameraRotation* sway = cam ? cam->GetComponent<CameraRotation>() : nullptr;
+  if (sway) sway->SetEnabled(enabled);
+}
+
+void UIManager::BackToHome() {
+  camPos = 0;
+  SetCameraRotation(true);
+  for (int child : kShowrooms)
+    if (Object* panel = object().GetChild(child)) panel->SetActive(false);
+}
+
+void UIManager::clickonGift() {
+  if (Animator* anim = gift_anim.Get()) anim->Play("GiftIconDestroyAnim");
+  StartCoroutine(wait_disable_gift());
+  if (GoogleAds* ads = GoogleAds::Instance.Get()) ads->ShowInterstitial();
+}
+
+Routine UIManager::wait_disable_gift() {
+  co_await WaitForSeconds(kGiftSeconds);
+  if (Object* gift = Gift.Get()) gift->SetActive(false);
+}
+
+void UIManager::SetTrue(Object* obj) {
+  if (!obj) return;
+  if (obj->name() == "LevelPanel") {
+    // The course list: fresh stars, then shown.
+    StarSet();
+  }
+  obj->SetActive(true);
+}
+
+void UIManager::SetFalse(Object* obj) {
+  if (obj) obj->SetActive(false);
+}
+
+void UIManager::CloseApp() {
+  if (Object* farewell = thankyouPanel.Get()) farewell->SetActive(true);
+  engine().Quit();
 }
 
 void UIManager::Earn(Object* entry, int slot) {
@@ -113,12 +351,35 @@ Routine UIManager::CoverWhileLoading() {
   if (Object* screen = LoadingScreen.Get()) screen->SetActive(false);
 }
 
-void UIManager::SetTrue(Object* obj) {
-  if (obj) obj->SetActive(true);
-}
 
-void UIManager::SetFalse(Object* obj) {
-  if (obj) obj->SetActive(false);
+// ---------------------------------------------------------------- achievements
+
+Routine UIManager::AchievementUnlock() {
+  co_await WaitForSeconds(kAchievementDelay);
+  Preferences* prefs = engine().Service<Preferences>();
+  if (!prefs) co_return;
+  if (!MessagePanel::Instance) {
+    // Announcing into nothing would mark them announced unseen: they wait for a check that can show them.
+    LogError("menu", "no message panel to announce achievements with");
+    co_return;
+  }
+  // Every flag is written in this one check; the messages then follow one
+  // another, each once the one before is closed (its OK or the back key).
+  achievementQueue_.clear();
+  for (const Achievement& a : Achievement::All()) {
+    if (!a.Earned(*prefs, GlobalVariable::TotalStar) || prefs->GetInt(a.flag, 0) != 0) continue;
+    achievementQueue_.push_back(GameText::Get(a.messageKey));
+    prefs->SetInt(a.flag, 1);
+  }
+  for (std::size_t next = 0; next < achievementQueue_.size(); ++next) {
+    co_await WaitUntil([] { return !MessagePanel::Instance || !MessagePanel::Instance->Active(); });
+    MessagePanel* panel = MessagePanel::Instance.Get();
+    if (!panel) co_return;
+    panel->Show(achievementQueue_[next], "Ok", [] {
+      if (MessagePanel* p = MessagePanel::Instance.Get()) p->Close();
+    });
+  }
+  achievementQueue_.clear();
 }
 
 }  // namespace stuntline
