@@ -2,13 +2,16 @@
 // each course of the list shows its own root and nothing else, gets its bike at
 // its checkpoint "0", and holds three stars, a finish and a progress bar wired to
 // the HUD; the HUD keeps the order and the children the panels' code relies on.
+// The course checker (CourseChecker) runs over every root here too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "CourseChecker.h"
 #include "app/GameClasses.h"
 #include "bike/BikeController.h"
 #include "bike/InputSystem.h"
@@ -23,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Preferences.h"
@@ -58,6 +62,19 @@ class CourseScenes : public ::testing::Test {
     if (!engine->scenes().LoadSceneNow(n >= 11 ? "Levels1" : "Levels")) return false;
     for (int f = 0; f < 2; ++f) engine->Frame(1.0 / 60);
     return true;
+  }
+
+  // Course n loaded as the course list loads it, and its root; null when it did not load.
+  Object* Root(int n) {
+    if (!Load(n)) return nullptr;
+    GameManager* manager = GameManager::insatnce.Get();
+    return manager ? manager->Levels[GameManager::CourseRootEntry(n)].Get() : nullptr;
+  }
+  // The course checker's findings on a course root, one "path: rule" line each.
+  std::string Findings(const Object& root) {
+    std::string out;
+    for (const CourseFinding& f : CourseChecker(*engine).Check(root)) out += f.path + ": " + f.rule + "\n";
+    return out;
   }
 
   void Frames(int n) {
@@ -290,6 +307,57 @@ TEST_F(CourseScenes, EveryCourseWithoutAKeptRunIsRiddenToItsFinishOnTheThrottle)
     EXPECT_FALSE(BikeController::crash);
   }
   EXPECT_GT(stubs, 0);
+}
+
+TEST_F(CourseScenes, EveryCourseKeepsTheCheckersRules) {
+  for (int n = 0; n <= 20; ++n) {
+    SCOPED_TRACE("course " + std::to_string(n));
+    Object* root = Root(n);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Findings(*root), "");
+  }
+}
+
+// A course broken on purpose, one rule at a time: each rule is enforced and names what breaks it.
+TEST_F(CourseScenes, TheCheckerNamesABrokenCourseByObjectAndRule) {
+  const struct {
+    const char* what;
+    std::function<void(Object&)> breakIt;
+    const char* finding;  // a line of the findings, path and rule
+  } cases[] = {
+      {"a star under the ground", [](Object& r) { r.Find("Stars/2")->SetPosition(Vec3(100, -0.6f, 0)); },
+       "Course01/Stars/2: is buried 0.60 m under the road"},
+      {"a coin in the sky", [](Object& r) { r.Find("Coins/Coin0")->SetPosition(Vec3(10, 30, 0)); },
+       "Course01/Coins/Coin0: floats 30.00 m over the road, out of reach"},
+      {"a checkpoint in the air", [](Object& r) { r.Find("SavePoites/1")->SetPosition(Vec3(95, 2, 0)); },
+       "Course01/SavePoites/1: the bike's spawn rests on level \"Ground\" (its surface -2.00 m off at x 94.24)"},
+      {"a checkpoint out of order", [](Object& r) { r.Find("SavePoites/2")->SetPosition(Vec3(90, 0, 0)); },
+       "Course01/SavePoites/2: checkpoints stand in order along the course"},
+      {"a thin board across the line",
+       [](Object& r) {
+         Object* board = r.Find("Track/Ground0");
+         board->AddComponent<BoxCollider>()->SetSize(Vec3(0.1f, 0.1f, 4));
+       },
+       "Course01/Track/Ground0: a collider on the line is 0.10 m thick; a wheel at top speed skips anything "
+       "under 0.44 m in one physics step"},
+      {"a narrow finish", [](Object& r) { r.Find("Finish")->GetComponent<BoxCollider>()->SetSize(Vec3(1, 4, 2)); },
+       "Course01/Finish: the finish's trigger spans the road's whole width and the bike's height (it covers z "
+       "-1.00 to 1.00)"},
+      {"a bomb the navigation does not know",
+       [](Object& r) { r.Find("Navigation")->GetComponent<LevelNavigation>()->Bomb.clear(); },
+       "Course01/Navigation: the navigation's Bomb lists every bomb of the course, and only them"},
+      {"a renamed star", [](Object& r) { r.Find("Stars/3")->SetName("4"); },
+       "Course01/Stars/3: star pickup 3 is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* root = Root(1);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(Findings(*root), "") << "course 1 as shipped";
+    c.breakIt(*root);
+    engine->Frame(1.0 / 60);  // the physics world takes the moved colliders
+    EXPECT_NE(Findings(*root).find(std::string(c.finding) + "\n"), std::string::npos) << Findings(*root);
+  }
 }
 
 }  // namespace
