@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/JsonFile.h"
 
 namespace stuntline {
@@ -91,7 +92,7 @@ std::optional<CourseCatalogue> CourseCatalogue::Parse(std::string_view text, con
 
 std::optional<CourseCatalogue> CourseCatalogue::Load(const std::filesystem::path& file, std::string& error) {
   std::string text;
-  if (!JsonFile::ReadText(file, text, error)) return std::nullopt;
+  if (!AssetReader::ReadText(file, text, error)) return std::nullopt;
   return Parse(text, file.string(), error);
 }
 

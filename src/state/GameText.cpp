@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/core/JsonFile.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/SystemLocale.h"
 #include "state/VersionedFile.h"
@@ -91,10 +91,10 @@ void GameText::Load(const std::filesystem::path& dir, const std::vector<std::str
   std::string error;
   for (const std::string& language : tried) {
     const std::filesystem::path file = dir / (language + ".json");
-    if (!std::filesystem::exists(file)) continue;
+    if (!AssetReader::Exists(file)) continue;
     std::string text;
     std::optional<Table> table;
-    if (JsonFile::ReadText(file, text, error)) table = Parse(text, file.string(), error);
+    if (AssetReader::ReadText(file, text, error)) table = Parse(text, file.string(), error);
     if (!table) {
       LogError(kModule, "{}", error);
       continue;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/core/JsonFile.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
@@ -48,7 +48,7 @@ KeyBindings::Table KeyBindings::BuiltIn() {
 KeyBindings::Table KeyBindings::Defaults(const std::filesystem::path& file) {
   std::string text, error;
   std::optional<Table> table;
-  if (JsonFile::ReadText(file, text, error)) table = Parse(text, file.string(), error);
+  if (AssetReader::ReadText(file, text, error)) table = Parse(text, file.string(), error);
   if (table) return std::move(*table);
   LogError(kModule, "{}; the built-in keys stand in", error);
   return BuiltIn();

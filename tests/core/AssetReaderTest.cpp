@@ -1,5 +1,6 @@
 // The asset reader over SDL's file reader: a file's bytes come back exactly,
-// and a missing file or a folder is one error naming it.
+// a missing file or a folder is one error naming it, and files served from
+// memory stand in for the whole file system while they are served.
 #include "platform/core/AssetReader.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,28 @@ TEST(AssetReaderTest, BytesComeBackExactlyAndWhatIsNotAFileIsAnErrorNamingIt) {
     EXPECT_TRUE(read.empty());
   }
   fs::remove_all(dir);
+}
+
+TEST(AssetReaderTest, ServedFilesAreTheOnlyOnesReadUntilTheFileSystemIsBack) {
+  const fs::path onDisk = fs::path(STUNTLINE_ASSET_DIR) / "project.json";
+  auto files = std::make_shared<AssetReader::Files>();
+  (*files)["/served/./a/empty.json"] = "";
+  (*files)["/served/a/zeros.bin"] = std::string("\0\0\1\0", 4);
+  AssetReader::ServeFrom(files);
+  std::string text = "stale", error;
+  EXPECT_TRUE(AssetReader::ReadText("/served/a/empty.json", text, error)) << error;
+  EXPECT_TRUE(text.empty());
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(AssetReader::Read("/served/a/../a/zeros.bin", bytes, error)) << error;
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 1, 0}));
+  EXPECT_TRUE(AssetReader::Exists("/served/a/zeros.bin"));
+  EXPECT_FALSE(AssetReader::Exists(onDisk));
+  EXPECT_FALSE(AssetReader::ReadText(onDisk, text, error));
+  EXPECT_NE(error.find(onDisk.string()), std::string::npos) << error;
+
+  AssetReader::ServeFrom(nullptr);
+  EXPECT_TRUE(AssetReader::ReadText(onDisk, text, error)) << error;
+  EXPECT_FALSE(AssetReader::Exists("/served/a/zeros.bin"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/JsonFile.h"
+#include "platform/core/AssetReader.h"
 #include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
 #include "state/KeyBindings.h"
@@ -22,7 +22,7 @@ const std::filesystem::path kShipped = std::filesystem::path(STUNTLINE_ASSET_DIR
 
 TEST(KeyBindingsTest, TheShippedDefaultsAreTheBuiltInOnesAndEveryKeyNameIsAKey) {
   std::string text, error;
-  ASSERT_TRUE(JsonFile::ReadText(kShipped, text, error)) << error;
+  ASSERT_TRUE(AssetReader::ReadText(kShipped, text, error)) << error;
   const auto shipped = KeyBindings::Parse(text, kShipped.string(), error);
   ASSERT_TRUE(shipped) << error;
   EXPECT_EQ(*shipped, KeyBindings::BuiltIn());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Strings.h"
@@ -239,7 +240,7 @@ std::shared_ptr<AnimationController> AnimationController::Parse(std::string_view
 std::shared_ptr<AnimationController> AnimationController::Load(const std::filesystem::path& file,
                                                                const Registry* registry, std::string& error) {
   std::string text;
-  if (!JsonFile::ReadText(file, text, error)) return nullptr;
+  if (!AssetReader::ReadText(file, text, error)) return nullptr;
   auto controller = Parse(text, file.generic_string(), registry, error);
   if (!controller) return nullptr;
   std::string name = file.filename().string();

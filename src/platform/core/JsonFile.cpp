@@ -1,9 +1,8 @@
 #include "platform/core/JsonFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/StopRequest.h"
 #include "platform/core/Strings.h"
 
@@ -94,30 +93,9 @@ bool JsonFile::Parse(std::string_view text, const std::string& label, json& out,
   return true;
 }
 
-bool JsonFile::ReadText(const std::filesystem::path& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = file.string() + ": is a directory, not a file";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot read the file";
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    error = file.string() + ": cannot read the file";
-    return false;
-  }
-  text = std::move(s).str();
-  return true;
-}
-
 bool JsonFile::Read(const std::filesystem::path& file, json& out, std::string& error) {
   std::string text;
-  return ReadText(file, text, error) && Parse(text, file.string(), out, error);
+  return AssetReader::ReadText(file, text, error) && Parse(text, file.string(), out, error);
 }
 
 }  // namespace stuntline

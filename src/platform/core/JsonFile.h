@@ -18,10 +18,8 @@ class JsonFile {
   /// Parse text into out; false with one error line ("label: what") when it is not
   /// JSON, nests deeper than kMaxDepth, or a stop was requested.
   static bool Parse(std::string_view text, const std::string& label, nlohmann::json& out, std::string& error);
-  /// Read and parse a file; the error names the file.
+  /// Read a file through the asset reader and parse it; the error names the file.
   static bool Read(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
-  /// Read a whole regular file into text; false (error set) for a missing file or a directory.
-  static bool ReadText(const std::filesystem::path& file, std::string& text, std::string& error);
 };
 
 }  // namespace stuntline

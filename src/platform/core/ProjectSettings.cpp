@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
@@ -34,11 +35,10 @@ std::filesystem::path ProjectSettings::PrefabPath(std::string_view prefab) const
 }
 
 std::optional<std::filesystem::path> ProjectSettings::FindAsset(std::string_view name) const {
-  std::error_code ec;
   for (const std::filesystem::path* dir : {&assetDir, &builtAssetDir}) {
     if (dir->empty()) continue;
     std::filesystem::path file = *dir / std::string(name);
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (AssetReader::Exists(file)) return file;
   }
   return std::nullopt;
 }
@@ -76,7 +76,7 @@ ProjectSettings ProjectSettings::Defaults(std::filesystem::path assetDir) {
 std::optional<ProjectSettings> ProjectSettings::Load(const std::filesystem::path& assetDir) {
   const auto file = assetDir / "project.json";
   std::string text, error;
-  if (!JsonFile::ReadText(file, text, error)) {
+  if (!AssetReader::ReadText(file, text, error)) {
     LogError("core", "{} (the project settings)", error);
     return std::nullopt;
   }

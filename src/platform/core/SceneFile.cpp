@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
@@ -468,7 +469,7 @@ std::shared_ptr<const SceneData> SceneFile::Parse(const std::filesystem::path& f
                                                   const ProjectSettings& settings, PrefabCache& prefabs,
                                                   std::string& error) {
   std::string text;
-  if (!JsonFile::ReadText(file, text, error)) return nullptr;
+  if (!AssetReader::ReadText(file, text, error)) return nullptr;
   return ParseText(text, file.string(), registry, settings, prefabs, error);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/Strings.h"
@@ -46,7 +47,7 @@ std::string Material::FilePath(std::string_view name) { return fmt::format("mate
 std::shared_ptr<Material> Material::Load(Engine& engine, std::string_view name, std::string& error) {
   const std::string relative = FilePath(name);
   std::string text;
-  if (!JsonFile::ReadText(engine.AssetPath(relative), text, error)) {
+  if (!AssetReader::ReadText(engine.AssetPath(relative), text, error)) {
     error = fmt::format("{}: no such material file", relative);
     return nullptr;
   }
