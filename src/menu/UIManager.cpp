@@ -375,7 +375,7 @@ Routine UIManager::AchievementUnlock() {
     co_await WaitUntil([] { return !MessagePanel::Instance || !MessagePanel::Instance->Active(); });
     MessagePanel* panel = MessagePanel::Instance.Get();
     if (!panel) co_return;
-    panel->Show(achievementQueue_[next], "Ok", [] {
+    panel->Show(achievementQueue_[next], GameText::Get("buttonOk"), [] {
       if (MessagePanel* p = MessagePanel::Instance.Get()) p->Close();
     });
   }

@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::string_view kModule = "text";
 
+// The shipped English table itself, built into the game from assets/strings/en.json.
+constexpr std::string_view kEnglishTable =
+#include "state/EnglishTable.inc"
+    ;
+
 struct Loaded {
   std::string language = "en";
   GameText::Table table = GameText::BuiltIn();
@@ -44,45 +49,10 @@ std::optional<GameText::Table> GameText::Parse(std::string_view text, const std:
 std::vector<std::string> GameText::PreferredLanguages() { return SystemLocale::PreferredLanguages(); }
 
 GameText::Table GameText::BuiltIn() {
-  return {{"airTime", "Air Time : {0}"},        {"backFlip", "Back Flip\n+1"},
-          {"frontFlip", "Front Flip\n+1"},      {"courseTime", "Time: {0} Seconds"},
-          {"courseStars", "Collect {0} Star"},   {"courseNumber", "Level {0}"},
-          {"pickedStars", "Pick {0}/{1} Star"},  {"passTime", "Pass Time {0}/{1}"},
-          {"achievementFlyingAir", "Congratulations! \n you have unlocked BestAirTime Achivement"},
-          {"achievementSkilledBackFlipper", "Congratulations! \nyou have unlocked Skilled Back Flipper Achivement"},
-          {"achievementSkilledFrontFlipper", "Congratulations! \nyou have unlocked Skilled Front Flipper Achivement"},
-          {"achievementGetJackpot", "Congratulations! \nyou have unlocked Get Jackpot Achivement"},
-          {"achievementKingOfFlip", "Congratulations! \nyou have unlocked King of Flip Achivement"},
-          {"achievementNoviceWheelie", "Congratulations! \nyou have unlocked Novice Wheelie Achivement"},
-          {"achievementDoubleJackpot", "Congratulations! \nyou have unlocked Double Jackpot Achivement"},
-          {"achievementMaster", "Congratulations! \nyou have unlocked Master Achivement"},
-          {"titleFlyingAir", "Best Air Time"},
-          {"detailFlyingAir", "Stay 10 seconds in the air in one jump"},
-          {"progressFlyingAir", "{0} / {1} s in the air"},
-          {"titleSkilledBackFlipper", "Skilled Back Flipper"},
-          {"detailSkilledBackFlipper", "Turn 3000 back flips"},
-          {"progressSkilledBackFlipper", "{0} / {1} back flips"},
-          {"titleSkilledFrontFlipper", "Skilled Front Flipper"},
-          {"detailSkilledFrontFlipper", "Turn 3000 front flips"},
-          {"progressSkilledFrontFlipper", "{0} / {1} front flips"},
-          {"titleGetJackpot", "Get Jackpot"},
-          {"detailGetJackpot", "Earn 50 stars over all courses"},
-          {"progressGetJackpot", "{0} / {1} stars"},
-          {"titleKingOfFlip", "King of Flip"},
-          {"detailKingOfFlip", "Turn 5000 flips, front and back together"},
-          {"progressKingOfFlip", "{0} / {1} flips"},
-          {"titleNoviceWheelie", "Novice Wheelie"},
-          {"detailNoviceWheelie", "Ride 15 seconds on one wheel"},
-          {"progressNoviceWheelie", "{0} / {1} s on one wheel"},
-          {"titleDoubleJackpot", "Double Jackpot"},
-          {"detailDoubleJackpot", "Save up 10000 coins"},
-          {"progressDoubleJackpot", "{0} / {1} coins"},
-          {"titleMaster", "Master"},
-          {"detailMaster", "Finish every course without losing a life"},
-          {"progressMaster", "{0} / {1} courses"},
-          {"achievementAnnounced", "UNLOCKED"},
-          {"achievementLocked", "LOCKED"},
-          {"achievementEarned", "EARNED"}};
+  std::string error;
+  if (auto table = Parse(kEnglishTable, "the built-in English table", error)) return std::move(*table);
+  LogError(kModule, "{}", error);
+  return {};
 }
 
 void GameText::Load(const std::filesystem::path& dir, const std::vector<std::string>& languages) {

@@ -23,7 +23,7 @@ class GameText {
 
   /// Parse a string table; nullopt with one error line naming the label and the key.
   static std::optional<Table> Parse(std::string_view text, const std::string& label, std::string& error);
-  /// The shipped English texts, standing in when no table can be read.
+  /// The shipped English table, built into the game: it stands in when no table can be read.
   static Table BuiltIn();
   /// The system's preferred languages, most wanted first ("fr", "en").
   static std::vector<std::string> PreferredLanguages();

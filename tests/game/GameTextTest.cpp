@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "state/GameText.h"
 
@@ -35,9 +36,33 @@ TEST_F(GameTextTest, TheShippedTableGivesTheGamesTextsWithTheirValuesFilledIn) {
       {"courseNumber", {"12"}, "Level 12"},
       {"pickedStars", {"2", "3"}, "Pick 2/3 Star"},
       {"passTime", {"01:05", "01:10"}, "Pass Time 01:05/01:10"},
+      {"achievementFlyingAir", {}, "Congratulations! \n you have unlocked BestAirTime Achivement"},
+      {"achievementSkilledBackFlipper", {}, "Congratulations! \nyou have unlocked Skilled Back Flipper Achivement"},
+      {"achievementSkilledFrontFlipper", {}, "Congratulations! \nyou have unlocked Skilled Front Flipper Achivement"},
+      {"achievementGetJackpot", {}, "Congratulations! \nyou have unlocked Get Jackpot Achivement"},
+      {"achievementKingOfFlip", {}, "Congratulations! \nyou have unlocked King of Flip Achivement"},
+      {"achievementNoviceWheelie", {}, "Congratulations! \nyou have unlocked Novice Wheelie Achivement"},
+      {"achievementDoubleJackpot", {}, "Congratulations! \nyou have unlocked Double Jackpot Achivement"},
+      {"achievementMaster", {}, "Congratulations! \nyou have unlocked Master Achivement"},
+      {"messageNotEnoughCoinForProduct", {}, "Not enough Coin for Buy this Product"},
+      {"messageNotEnoughCoinForColor", {}, "Not enough Coin for Set Color"},
+      {"messageWatchVideo", {}, "watch video & get 500 Coin "},
+      {"messageNoInternet", {}, "No Internet Connection Check Your Internet Connection"},
+      {"messageSlowInternet", {}, "Your internet connection is slow "},
+      {"buttonOk", {}, "Ok"},
+      {"buttonWatch", {}, "Watch"},
+      {"buttonOkay", {}, "Okay"},
+      {"buttonRetry", {}, "Retry"},
+      {"buttonClose", {}, "Close"},
   };
   for (const auto& c : cases) EXPECT_EQ(GameText::Get(c.key, c.args), c.text) << c.key;
-  // The built-in texts standing in for a missing table are the shipped ones.
+  // The built-in table standing in for a missing one is the shipped one, every key of it.
+  std::ifstream in(kShipped / "en.json");
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string error;
+  const auto shipped = GameText::Parse(text, "en.json", error);
+  ASSERT_TRUE(shipped) << error;
+  EXPECT_EQ(GameText::BuiltIn(), *shipped);
   GameText::Load(fs::path(STUNTLINE_ASSET_DIR) / "no-strings-here", {"en"});
   for (const auto& c : cases) EXPECT_EQ(GameText::Get(c.key, c.args), c.text) << c.key;
 }
