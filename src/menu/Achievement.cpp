@@ -13,12 +13,15 @@ namespace {
 
 constexpr int kPointsPerCourse = 5;  // a course finished without losing a life
 
-// Counts show as whole numbers, the air time with one decimal; a value no
-// number can show (a damaged store) shows as 0.
+// Counts show as whole numbers, the air time with one decimal, both rounded
+// down so that a value short of its goal never shows as the goal; the nudge
+// keeps a stored 3.6 (3.5999999 as a float) showing as 3.6. A value no number
+// can show (a damaged store) shows as 0.
 std::string Number(double value, bool decimal) {
   if (!std::isfinite(value)) value = 0;
+  const double scale = decimal ? 10 : 1;
   char text[32];
-  std::snprintf(text, sizeof text, decimal ? "%.1f" : "%.0f", decimal ? std::floor(value * 10) / 10 : std::floor(value));
+  std::snprintf(text, sizeof text, decimal ? "%.1f" : "%.0f", std::floor(value * scale + 1e-4) / scale);
   return text;
 }
 

@@ -50,8 +50,9 @@ void AchievementBoard::Fill() {
     if (Text* t = Label(*row, 1)) t->SetText(GameText::Get(a.titleKey));
     if (Text* t = Label(*row, 2)) t->SetText(GameText::Get(a.detailKey));
     if (Text* t = Label(*row, 3)) t->SetText(a.Progress(*prefs, stars));
-    if (UiImage* bar = Picture(*row, 4))
-      bar->fillAmount = done ? 1.0f : static_cast<float>(std::clamp(a.Value(*prefs, stars) / a.goal, 0.0, 1.0));
+    Object* bar = row->GetChild(4);
+    if (UiImage* fillImage = bar ? Picture(*bar, 0) : nullptr)
+      fillImage->fillAmount = done ? 1.0f : static_cast<float>(std::clamp(a.Value(*prefs, stars) / a.goal, 0.0, 1.0));
     if (Text* t = Label(*row, 5)) {
       t->SetText(GameText::Get(announced ? "achievementAnnounced" : earned ? "achievementEarned" : "achievementLocked"));
       t->color = done ? doneColor : openColor;

@@ -4,8 +4,8 @@
 // progress towards it and whether it has been announced.
 //
 // Row i of Rows is achievement i, its children by index: 0 the medal image,
-// 1 the name, 2 what earns it, 3 the progress line, 4 the progress bar's fill
-// (an image filled horizontally), 5 the state ("LOCKED", "EARNED" until the
+// 1 the name, 2 what earns it, 3 the progress line, 4 the progress bar with its
+// fill (an image filled horizontally) as child 0, 5 the state ("LOCKED", "EARNED" until the
 // home menu announces it, then "UNLOCKED").
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"

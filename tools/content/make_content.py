@@ -34,6 +34,7 @@ import course_files  # noqa: E402
 import course_scenes  # noqa: E402
 import course_setup  # noqa: E402
 import home  # noqa: E402
+import home_art  # noqa: E402
 import hud_art  # noqa: E402
 import looks  # noqa: E402
 import materials  # noqa: E402
@@ -52,7 +53,7 @@ def outputs():
     out = materials.outputs()
     out["prefabs/Bike.prefab.json"] = dump(bike.bike_prefab())
     for subject in (pieces, pickups, course_setup, looks, persistent, menu_ui, startup_screens, home, art, hud_art,
-                    course_scenes):
+                    home_art, course_scenes):
         out.update(subject.outputs(dump))
     return out
 

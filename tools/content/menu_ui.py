@@ -63,7 +63,7 @@ def canvas(name, children, components=(), order=0):
                        "sortingOrder": order}] + list(components), children=children, layer="UI")
 
 
-def stage(camera_position, camera_euler, pad=(0, 0), fov=42):
+def stage(camera_position, camera_euler, pad=(0, 0), fov=42, camera_extra=()):
     """The 3D set of a menu screen: the meadow look, the sun, the menu ground with its dirt pad
     under the showcase bike, and the main camera."""
     return [
@@ -72,7 +72,7 @@ def stage(camera_position, camera_euler, pad=(0, 0), fov=42):
         {"prefab": "menu/Ground"},
         {"prefab": "menu/Pad", "position": [pad[0], 0.02, pad[1]]},
         obj("Main Camera", [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.1, "farClipPlane": 300},
-                            {"type": "AudioListener"}],
+                            {"type": "AudioListener"}] + list(camera_extra),
             position=camera_position, euler=camera_euler, tag="MainCamera"),
     ]
 
