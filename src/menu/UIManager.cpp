@@ -372,7 +372,8 @@ Routine UIManager::AchievementUnlock() {
     prefs->SetInt(a.flag, 1);
   }
   for (std::size_t next = 0; next < achievementQueue_.size(); ++next) {
-    co_await WaitUntil([] { return !MessagePanel::Instance || !MessagePanel::Instance->Active(); });
+    const auto free = [] { return !MessagePanel::Instance || !MessagePanel::Instance->Active(); };
+    if (!free()) co_await WaitUntil(free);
     MessagePanel* panel = MessagePanel::Instance.Get();
     if (!panel) co_return;
     panel->Show(achievementQueue_[next], GameText::Get("buttonOk"), [] {

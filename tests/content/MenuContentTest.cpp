@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "app/GameClasses.h"
+#include "menu/AchievementBoard.h"
 #include "menu/LevelStars.h"
 #include "menu/Load_Home_Scene.h"
 #include "menu/MessagePanel.h"
 #include "menu/Temp.h"
 #include "menu/UIManager.h"
+#include "bike/BGSound.h"
+#include "bike/CameraRotation.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/ui/Button.h"
@@ -137,6 +142,69 @@ TEST_F(MenuContent, EachCourseEntryStartsItsOwnCourseAndHasThreeStarSlotsAndALoc
           std::get<Ref<Object>>(c.argument).Get() == menu->Level_panel.Get())
         opens = true;
   EXPECT_TRUE(opens);
+}
+
+TEST_F(MenuContent, TheHomeMenuHoldsEveryControlItsClassReachesByFieldAndByChildIndex) {
+  const auto roots = Build("Home");
+  UIManager* menu = FindIn<UIManager>(roots);
+  ASSERT_NE(menu, nullptr);
+  const Object& root = menu->object();
+  // The back key and BackToHome walk these by index.
+  const char* const kChildren[] = {"HomePanel", "LevelPanel", "Panels", "BikeShowroom", "ManShowroom"};
+  ASSERT_GE(root.childCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(root.GetChild(i)->name(), kChildren[i]) << i;
+  EXPECT_TRUE(root.GetChild(0)->activeSelf());
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(root.GetChild(i)->activeSelf()) << i;
+  EXPECT_NE(root.GetComponent<AudioSource>(), nullptr) << "the click sound";
+
+  for (const Ref<Text>* label : {&menu->Coin, &menu->BFText, &menu->FFText, &menu->AirText, &menu->StarText})
+    EXPECT_TRUE(*label);
+  for (const Ref<Object>* image : {&menu->MusicButton, &menu->SoundButton, &menu->ByButton, &menu->TiltButton})
+    ASSERT_TRUE(*image && (*image)->GetComponent<UiImage>() && (*image)->GetComponent<Button>());
+  for (const Ref<Object>* option : {&menu->ByButton, &menu->TiltButton})
+    EXPECT_NE((*option)->GetChild(0)->GetComponent<Text>(), nullptr) << "the option's caption";
+  EXPECT_EQ(menu->control_bg.size(), 2u);
+  EXPECT_EQ(menu->OnOffSprite.size(), 2u);
+  ASSERT_EQ(menu->RateasSprite.size(), 10u);
+  // The scene shows the buttons option chosen, as SetAll expects.
+  EXPECT_EQ(menu->ByButton->GetComponent<UiImage>()->sprite.path, menu->control_bg[0].path);
+  EXPECT_EQ(menu->TiltButton->GetComponent<UiImage>()->sprite.path, menu->control_bg[1].path);
+  EXPECT_EQ(menu->ByButton->GetChild(0)->GetComponent<Text>()->color, (Color{0, 0, 0, 1}));
+  EXPECT_EQ(menu->TiltButton->GetChild(0)->GetComponent<Text>()->color, (Color{1, 1, 1, 1}));
+
+  ASSERT_TRUE(menu->Gift && menu->Gift->GetComponent<Animator>() && menu->Gift->GetComponent<Button>());
+  ASSERT_TRUE(menu->BikePos && menu->ManPos);
+  EXPECT_EQ(menu->BikePos->name(), "BikePos") << "the camera's CameraMotion looks it up by name";
+  EXPECT_NE(FindIn<BGSound>(roots), nullptr);
+  bool swaying = false;
+  for (Object* r : roots) swaying = swaying || (r->name() == "Main Camera" && r->GetComponent<CameraRotation>());
+  EXPECT_TRUE(swaying);
+
+  ASSERT_TRUE(menu->RateauPanel);
+  EXPECT_FALSE(menu->RateauPanel->activeSelf());
+  for (int k = 1; k <= 5; ++k) {
+    const Object* star = menu->RateauPanel->ChildByIndexPath("1/" + std::to_string(k));
+    ASSERT_NE(star, nullptr) << k;
+    EXPECT_NE(star->GetComponent<UiImage>(), nullptr);
+    EXPECT_NE(star->GetComponent<Button>(), nullptr);
+  }
+  const Object* review = menu->RateauPanel->GetChild(3);
+  ASSERT_NE(review, nullptr);
+  ASSERT_NE(review->GetComponent<Animator>(), nullptr);
+  EXPECT_FALSE(review->activeSelf());
+
+  const AchievementBoard* board = FindIn<AchievementBoard>(roots);
+  ASSERT_TRUE(board && board->Rows);
+  ASSERT_EQ(board->Rows->childCount(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE("achievement " + std::to_string(i));
+    const Object& row = *board->Rows->GetChild(i);
+    ASSERT_GE(row.childCount(), 6);
+    EXPECT_NE(row.GetChild(0)->GetComponent<UiImage>(), nullptr);
+    for (int label : {1, 2, 3, 5}) EXPECT_NE(row.GetChild(label)->GetComponent<Text>(), nullptr) << label;
+    ASSERT_NE(row.GetChild(4)->GetChild(0), nullptr);
+    EXPECT_EQ(row.GetChild(4)->GetChild(0)->GetComponent<UiImage>()->method(), FillMethod::Horizontal);
+  }
 }
 
 }  // namespace

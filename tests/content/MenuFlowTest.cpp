@@ -121,6 +121,7 @@ TEST_F(MenuFlow, TheReportShowsTheGameClassesStaticsUnderTheirOwnNames) {
       {"BikeController", "gameOverBool", 'b'},
       {"TimeCounter", "TimerBool", 'b'},
       {"TimeCounter", "i", 'n'},
+      {"UIManager", "camPos", 'i'},
   };
   for (const auto& f : fields) {
     ASSERT_TRUE(statics.contains(f.cls) && statics[f.cls].contains(f.field)) << f.cls << "." << f.field;
@@ -156,6 +157,30 @@ TEST_F(MenuFlow, ACourseChosenFromTheListSetsUpItsRun) {
     EXPECT_EQ(values["PlayerLife"], 3);
     EXPECT_EQ(r.report["prefs"]["SavePoint"]["value"], 0);
   }
+}
+
+TEST_F(MenuFlow, TheSettingsPanelSwitchesEachSettingAndTheBackKeyClosesItThenOpensTheRateUsPanel) {
+  const std::string settings = "HomeCanvas/Panels/SettingsPanel/";
+  const GameResult first = Run({"--scene", "Home", "--frames", "5"});
+  const json* music = first.Object("Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ((*music)["components"][0]["playing"], true) << "a first start plays the music";
+
+  const GameResult r = Run({"--scene", "Home", "--frames", "40"},
+                           "0.2 click HomeCanvas/HomePanel/Settings\n0.4 click " + settings + "Row0/MusicButton\n"
+                           "0.5 click " + settings + "Row1/SoundButton\n0.6 click " + settings + "Row2/TiltButton\n"
+                           "0.8 back\n1.2 back\n");
+  const json& stored = r.report["prefs"];
+  EXPECT_EQ(stored["Music"]["value"], 0);
+  EXPECT_EQ(stored["Sound"]["value"], 0);
+  EXPECT_EQ(stored["CONTROL"]["value"], "TILT");
+  EXPECT_EQ(stored["CONTROLBY"]["value"], "TILT");
+  ASSERT_NE(r.Object("Music"), nullptr);
+  EXPECT_EQ((*r.Object("Music"))["components"][0]["playing"], false);
+  ASSERT_NE(r.Object("HomeCanvas/Panels"), nullptr);
+  EXPECT_EQ((*r.Object("HomeCanvas/Panels"))["activeSelf"], false);
+  ASSERT_NE(r.Object("HomeCanvas/RateUsPanel"), nullptr);
+  EXPECT_EQ((*r.Object("HomeCanvas/RateUsPanel"))["activeSelf"], true);
 }
 
 TEST_F(MenuFlow, LevelStartsACourseAsTheListWouldWithItsBike) {
