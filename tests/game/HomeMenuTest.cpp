@@ -4,6 +4,7 @@
 // achievements announced once each, one message after another.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "menu/AchievementBoard.h"
 #include "menu/MessagePanel.h"
 #include "menu/UIManager.h"
+#include "platform/anim/AnimationController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ScriptAction.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "services/GoogleAds.h"
 #include "state/GlobalVariable.h"
 #include "state/PrefKeys.h"
 
@@ -306,6 +309,28 @@ TEST_F(HomeMenuTest, LabelsShowWholeNumbersWithAtLeastTwoDigits) {
   GlobalVariable::Coin = 1250;  // a purchase or a reward while the menu runs
   Frames(1);
   EXPECT_EQ(menu->Coin->text, "1250");
+}
+
+TEST_F(HomeMenuTest, TheGiftPlaysItsClosingAnimationHidesHalfASecondLaterAndAsksForAnInterstitial) {
+  Make("Ads").AddComponent<GoogleAds>();
+  MakeMenu();
+  Object& gift = Make("Gift", &menu->object().GetChild(0)[0]);
+  std::string error;
+  gift.AddComponent<Animator>()->controller.asset = AnimationController::Load(
+      std::filesystem::path(STUNTLINE_ASSET_DIR) / "animations" / "GiftIcon.anim.json", &engine->registry(), error);
+  ASSERT_TRUE(gift.GetComponent<Animator>()->controller.asset) << error;
+  menu->Gift = Ref<Object>(&gift);
+  Frames(1);
+  ASSERT_EQ(menu->gift_anim.Get(), gift.GetComponent<Animator>());
+  GoogleAds::hookCalls.clear();
+  menu->clickonGift();
+  EXPECT_EQ(gift.GetComponent<Animator>()->currentState(), "GiftIconDestroyAnim");
+  ASSERT_EQ(GoogleAds::hookCalls.size(), 1u);
+  EXPECT_EQ(GoogleAds::hookCalls[0].hook, "ShowInterstitial");
+  Frames(9, 0.05);
+  EXPECT_TRUE(gift.activeSelf());
+  Frames(2, 0.05);
+  EXPECT_FALSE(gift.activeSelf());
 }
 
 // ---------------------------------------------------------------- achievements

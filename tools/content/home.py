@@ -81,7 +81,7 @@ def home_panel():
     coins = badge("CoinBadge", "ui/Coin.png", "Coin", (-32, -32))
     gift = image("Gift", at((1, 1), (-62, -128), (104, 104)), "ui/Gift.png", WHITE, extra=[
         {"type": "Button", "onClick": [menu_call("clickonGift"), CLICK], "pressedColor": [0.8, 0.8, 0.8, 1]},
-        {"type": "Animator", "controller": "GiftIcon"}])
+        {"type": "Animator", "controller": "GiftIcon", "defaultState": "GiftIdle"}])
     play = button("Play", at((0, 0), (56, 78), (380, 124)), "PLAY",
                   on_click=[menu_call("SetTrue", "HomeCanvas/LevelPanel"), CLICK], size=60)
     # The shop's own calls join the click here.
