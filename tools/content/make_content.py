@@ -5,7 +5,7 @@ course shares (course_setup.py) with the course HUD and its panels (hud.py, its 
 hud_art.py), the two course scenes and the stub courses (course_scenes.py), the course looks
 (looks.py), the materials (materials.py), and the menus: the persistent objects (persistent.py),
 the menu set and showcase bike (menu_ui.py), the start-up screens (startup_screens.py), the home
-menu (home.py) and their pictures (art.py).
+menu (home.py) and their pictures (art.py, home_art.py).
 
 Courses place these prefabs: the test track is a hand-written scene file, each numbered course a
 root prefab under prefabs/courses/ made from its description, courses/NN.course here (course_files.py
