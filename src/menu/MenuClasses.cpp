@@ -3,16 +3,77 @@
 #include <nlohmann/json.hpp>
 
 #include "menu/AchievementBoard.h"
+#include "menu/BikeChange.h"
+#include "menu/BikeColorPicker.h"
+#include "menu/BikeDecoration.h"
 #include "menu/LevelStars.h"
 #include "menu/Load_Home_Scene.h"
+#include "menu/ManDecoration.h"
 #include "menu/MessagePanel.h"
+#include "menu/ObjectColor.h"
 #include "menu/Temp.h"
 #include "menu/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ColorPicker.h"
 
 namespace stuntline {
+
+namespace {
+
+// The texture a material wears now, for the dump.
+std::string Worn(const AssetRef<Material>& material) {
+  return material && material->mainTexture ? material->mainTexture.path : std::string();
+}
+
+void RegisterShopClasses(Registry& registry) {
+  registry.Class<BikeDecoration>("BikeDecoration")
+      .Field("BikeTextures", &BikeDecoration::BikeTextures)
+      .Field("BikeWheelTexture", &BikeDecoration::BikeWheelTexture)
+      .Field("BikeRimTexture", &BikeDecoration::BikeRimTexture)
+      .Field("TextureObject", &BikeDecoration::TextureObject)
+      .Field("WheelObject", &BikeDecoration::WheelObject)
+      .Field("RimObject", &BikeDecoration::RimObject)
+      .Operation("ChangeBikeTexture", &BikeDecoration::ChangeBikeTexture)
+      .Operation("ChangeWheelTexture", &BikeDecoration::ChangeWheelTexture)
+      .Operation("ChangeRimtexture", &BikeDecoration::ChangeRimtexture)
+      .Operation("BuyButton", &BikeDecoration::BuyButton)
+      .Operation("HideButton", &BikeDecoration::HideButton)
+      .State("bodyWorn", [](const BikeDecoration& d) { return Worn(d.TextureObject); })
+      .State("wheelWorn", [](const BikeDecoration& d) { return Worn(d.WheelObject); })
+      .State("rimWorn", [](const BikeDecoration& d) { return Worn(d.RimObject); });
+  registry.Class<ManDecoration>("ManDecoration")
+      .Field("ManTshart", &ManDecoration::ManTshart)
+      .Field("ManBoot", &ManDecoration::ManBoot)
+      .Field("ManPant", &ManDecoration::ManPant)
+      .Field("ManGlose", &ManDecoration::ManGlose)
+      .Field("Tshrt", &ManDecoration::Tshrt)
+      .Field("Boot", &ManDecoration::Boot)
+      .Field("Pant", &ManDecoration::Pant)
+      .Field("Glose", &ManDecoration::Glose)
+      .Operation("setTshrt", &ManDecoration::setTshrt)
+      .Operation("setBoot", &ManDecoration::setBoot)
+      .Operation("setPant", &ManDecoration::setPant)
+      .Operation("setGlose", &ManDecoration::setGlose)
+      .Operation("HideButton", &ManDecoration::HideButton)
+      .State("tshirtWorn", [](const ManDecoration& d) { return Worn(d.Tshrt); })
+      .State("bootWorn", [](const ManDecoration& d) { return Worn(d.Boot); })
+      .State("pantWorn", [](const ManDecoration& d) { return Worn(d.Pant); })
+      .State("gloseWorn", [](const ManDecoration& d) { return Worn(d.Glose); });
+  registry.Class<BikeChange>("BikeChange");
+  registry.Class<ObjectColor>("ObjectColor");
+  registry.Class<BikeColorPicker>("BikeColorPicker")
+      .Field("BikeColorM", &BikeColorPicker::BikeColorM)
+      .Field("Picker", &BikeColorPicker::Picker)
+      .Field("MoveBool", &BikeColorPicker::MoveBool)
+      .Field("parentCanvasOfImageToMove", &BikeColorPicker::parentCanvasOfImageToMove)
+      .Operation("MoveDarg", &BikeColorPicker::MoveDarg);
+}
+
+}  // namespace
 
 void RegisterMenuClasses(Registry& registry) {
   registry.Class<Temp>("Temp");
@@ -68,12 +129,16 @@ void RegisterMenuClasses(Registry& registry) {
       .Operation("Music", &UIManager::Music)
       .Operation("Sound", &UIManager::Sound)
       .Operation("StarSet", &UIManager::StarSet)
-      .Operation("LevelSelection", &UIManager::LevelSelection);
+      .Operation("LevelSelection", &UIManager::LevelSelection)
+      .Operation("BikeSelection", &UIManager::BikeSelection)
+      .Operation("Man", &UIManager::Man)
+      .Operation("SetBikeColor", &UIManager::SetBikeColor);
   registry.Class<AchievementBoard>("AchievementBoard")
       .Field("Rows", &AchievementBoard::Rows)
       .Field("doneColor", &AchievementBoard::doneColor)
       .Field("openColor", &AchievementBoard::openColor)
       .Operation("Fill", &AchievementBoard::Fill);
+  RegisterShopClasses(registry);
   registry.Class<LevelStars>("LevelStars")
       .Field("StarDark", &LevelStars::StarDark)
       .Field("StarLight", &LevelStars::StarLight)
@@ -88,12 +153,18 @@ void ResetMenuStatics() {
   MessagePanel::shownMessages.clear();
   UIManager::Instance = {};
   UIManager::camPos = 0;
+  BikeDecoration::Instance = {};
+  ManDecoration::Instance = {};
+  ObjectColor::insatnce = {};
+  BikeColorPicker::GetColorName = Color{1, 1, 1, 1};
 }
 
 void ReportMenuStatics(nlohmann::json& statics) {
   statics["MessagePanel"] = {{"Instance", SceneFile::DumpHandle(MessagePanel::Instance.Get())}};
   statics["UIManager"] = {{"Instance", SceneFile::DumpHandle(UIManager::Instance.Get())},
                           {"camPos", UIManager::camPos}};
+  const Color paint = BikeColorPicker::GetColorName;
+  statics["BikeColorPicker"] = {{"GetColorName", {paint.r, paint.g, paint.b, paint.a}}};
 }
 
 }  // namespace stuntline

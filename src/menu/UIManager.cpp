@@ -7,7 +7,11 @@
 #include "bike/BGSound.h"
 #include "bike/CameraRotation.h"
 #include "menu/Achievement.h"
+#include "menu/BikeColorPicker.h"
+#include "menu/BikeDecoration.h"
+#include "menu/ManDecoration.h"
 #include "menu/MessagePanel.h"
+#include "menu/ShopSlot.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -237,6 +241,7 @@ void UIManager::BackToHome() {
   SetCameraRotation(true);
   for (int child : kShowrooms)
     if (Object* panel = object().GetChild(child)) panel->SetActive(false);
+  PutBackSavedLooks();
 }
 
 void UIManager::clickonGift() {
@@ -381,6 +386,42 @@ Routine UIManager::AchievementUnlock() {
     });
   }
   achievementQueue_.clear();
+}
+
+// ---------------------------------------------------------------- the shop
+
+namespace {
+
+constexpr int kPaintPrice = 250;
+
+}  // namespace
+
+void UIManager::BikeSelection() {
+  camPos = 1;
+  SetCameraRotation(false);
+}
+
+void UIManager::Man() {
+  camPos = 2;
+  SetCameraRotation(false);
+}
+
+void UIManager::SetBikeColor() {
+  if (GlobalVariable::Coin >= kPaintPrice) {
+    GlobalVariable::Coin -= kPaintPrice;
+    if (Preferences* prefs = engine().Service<Preferences>())
+      prefs->SetString(PrefKeys::kBikeColor, BikeColorPicker::ColorText(BikeColorPicker::GetColorName));
+    ShopSlot::ShowBalance();
+    return;
+  }
+  // The colour the picker painted stays on the bike until the home scene loads again.
+  if (MessagePanel* panel = MessagePanel::Instance.Get())
+    panel->Show(GameText::Get("shopNoCoinsColor"), GameText::Get("buttonOk"), [panel] { panel->Close(); });
+}
+
+void UIManager::PutBackSavedLooks() {
+  if (ManDecoration* man = ManDecoration::Instance.Get()) man->ApplySaved();
+  if (BikeDecoration* bike = BikeDecoration::Instance.Get()) bike->ApplySaved();
 }
 
 }  // namespace stuntline

@@ -108,6 +108,17 @@ class UIManager : public Behaviour {
   /// course scene's load behind the loading screen. A tap while a load is
   /// already under way is ignored.
   void LevelSelection(int LNo);
+
+  // ---- The shop.
+  /// Camera to the bike showroom (mode 1), its turning off.
+  void BikeSelection();
+  /// Camera to the rider showroom (mode 2), its turning off.
+  void Man();
+  /// Buy the colour the picker shows, for 250 coins.
+  void SetBikeColor();
+  /// Put the saved shop textures back on the bike and rider, undoing a preview.
+  static void PutBackSavedLooks();
+
   /// The values a run of course LNo starts from: the targets (for 1 to 20 only),
   /// the selected course, three lives and stored checkpoint 0.
   static void PrepareCourse(Engine& engine, int LNo);

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "app/GameClasses.h"
+#include "menu/MessagePanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace stuntline::test {
 
@@ -50,6 +54,22 @@ class MenuFixture : public ::testing::Test {
   }
   void Frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) engine->Frame(dt);
+  }
+  /// The message panel's hierarchy as the scene holds it: root / dialog / box / label, OK, Close
+  /// (each button with its caption as child 0); the dialog hidden.
+  MessagePanel& MakeMessagePanel() {
+    Object& root = engine->CreateObject("MessagePanel");
+    Object& dialog = engine->CreateObject("Dialog", &root);
+    Object& box = engine->CreateObject("Box", &dialog);
+    engine->CreateObject("Message", &box).AddComponent<Text>();
+    for (const char* name : {"Okay", "Close"}) {
+      Object& b = engine->CreateObject(name, &box);
+      b.AddComponent<RectTransform>()->anchoredPosition = Vec2(-40, 20);
+      b.AddComponent<Button>();
+      engine->CreateObject("Caption", &b).AddComponent<Text>();
+    }
+    dialog.SetActive(false);
+    return *root.AddComponent<MessagePanel>();
   }
   const std::string& SceneName() const { return engine->scenes().ActiveSceneName(); }
 

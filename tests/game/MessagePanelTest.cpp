@@ -15,23 +15,12 @@ namespace {
 
 class MessagePanelTest : public MenuFixture {
  protected:
-  // The panel's hierarchy as the scene holds it: root / dialog / box / label, OK, Close.
   void SetUp() override {
-    Object& root = engine->CreateObject("MessagePanel");
-    Object& dialog = engine->CreateObject("Dialog", &root);
-    Object& box = engine->CreateObject("Box", &dialog);
-    label = engine->CreateObject("Message", &box).AddComponent<Text>();
-    auto button = [&](const char* name) {
-      Object& b = engine->CreateObject(name, &box);
-      b.AddComponent<RectTransform>()->anchoredPosition = Vec2(-40, 20);
-      b.AddComponent<Button>();
-      engine->CreateObject("Caption", &b).AddComponent<Text>();
-      return &b;
-    };
-    okay = button("Okay");
-    close = button("Close");
-    dialog.SetActive(false);
-    panel = root.AddComponent<MessagePanel>();
+    panel = &MakeMessagePanel();
+    Object& box = *panel->object().ChildByIndexPath("0/0");
+    label = box.GetChild(0)->GetComponent<Text>();
+    okay = box.GetChild(1);
+    close = box.GetChild(2);
     Frames(1);
   }
   Object& Dialog() { return *panel->object().GetChild(0); }

@@ -8,6 +8,7 @@ the shop's bike and rider showrooms (showroom_panels), then the rate-us panel, t
 modules (MORE_PANELS) and, over everything, the loading screen."""
 from menu_ui import (GOLD, WHITE, button, call, canvas, fill, image, label, rect, shadowed, showcase_bike, stage)
 from objects import obj
+import shop_ui
 
 COURSES = 20
 COLUMNS = 5
@@ -285,7 +286,7 @@ def home():
     objects = stage(HOME_VIEW[0], HOME_VIEW[1], pad=(BIKE_AT[0], BIKE_AT[2]),
                     camera_extra=[{"type": "CameraRotation"}])
     objects += [showcase_bike(position=BIKE_AT)] + poses + [music, ui]
-    return {"version": 1, "name": "Home", "objects": objects}
+    return shop_ui.furnish({"version": 1, "name": "Home", "objects": objects})
 
 
 def outputs(dump):

@@ -42,6 +42,7 @@ import menu_ui  # noqa: E402
 import persistent  # noqa: E402
 import pickups  # noqa: E402
 import pieces  # noqa: E402
+import shop_ui  # noqa: E402
 import startup_screens  # noqa: E402
 from objects import dump  # noqa: E402
 
@@ -53,14 +54,14 @@ def outputs():
     out = materials.outputs()
     out["prefabs/Bike.prefab.json"] = dump(bike.bike_prefab())
     for subject in (pieces, pickups, course_setup, looks, persistent, menu_ui, startup_screens, home, art, hud_art,
-                    home_art, course_scenes):
+                    home_art, shop_ui, course_scenes):
         out.update(subject.outputs(dump))
     return out
 
 
 # Folders whose every file the generator makes; a file it no longer makes is left over.
 OWNED_FOLDERS = ["materials", "prefabs/pieces", "prefabs/pickups", "prefabs/course", "prefabs/looks", "prefabs/menu",
-                 "ui"]
+                 "ui", "shop"]
 
 
 def write_all(root, files):

@@ -1,19 +1,20 @@
 """Materials of the bike, the rider, the track and the HUD. The shop swaps the named slots."""
 from objects import dump
+from shop_ui import default_texture
 
 MATERIALS = {
     # Named slots the shop swaps.
-    "TextureObject": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=3&a=#f4f4f4&b=#d8dde3&vertical=1",
+    "TextureObject": {"color": "#ffffff", "mainTexture": default_texture("body"),
                       "specular": 0.35},
-    "WheelObject": {"color": "#ffffff", "mainTexture": "generated:stripes?size=128&count=22&a=#1d1d1d&b=#3a3a3a&vertical=1&filter=nearest",
+    "WheelObject": {"color": "#ffffff", "mainTexture": default_texture("wheels"),
                     "tiling": [1, 1], "specular": 0.05},
-    "RimObject": {"color": "#ffffff", "mainTexture": "generated:gradient?size=32&a=#e8e8ea&b=#9ea2a8", "specular": 0.8},
-    "Tshrt": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=4&a=#1f5fbf&b=#f2f2f2", "specular": 0.1},
-    "Boot": {"color": "#ffffff", "mainTexture": "generated:noise?size=64&scale=6&seed=5&a=#202020&b=#3b3b3b", "specular": 0.3},
-    "Pant": {"color": "#ffffff", "mainTexture": "generated:noise?size=64&scale=4&seed=9&a=#2b2f38&b=#3c4250", "specular": 0.1},
-    "Glose": {"color": "#ffffff", "mainTexture": "generated:stripes?size=64&count=2&a=#e03a2a&b=#f5f5f5", "specular": 0.6},
-    # The bike's paint; the shop tints it.
-    "BikeColor": {"color": "#e2462a", "specular": 0.6},
+    "RimObject": {"color": "#ffffff", "mainTexture": default_texture("rims"), "specular": 0.8},
+    "Tshrt": {"color": "#ffffff", "mainTexture": default_texture("shirt"), "specular": 0.1},
+    "Boot": {"color": "#ffffff", "mainTexture": default_texture("boots"), "specular": 0.3},
+    "Pant": {"color": "#ffffff", "mainTexture": default_texture("pants"), "specular": 0.1},
+    "Glose": {"color": "#ffffff", "mainTexture": default_texture("helmet"), "specular": 0.6},
+    # The bike's paint; the shop tints it, white until a colour is bought.
+    "BikeColor": {"color": "#ffffff", "specular": 0.6},
     # Fixed parts.
     "BikeChrome": {"color": "#c9ccd1", "specular": 0.9},
     "BikeBlack": {"color": "#202124", "specular": 0.15},
