@@ -36,10 +36,10 @@ CARD_TINT = [0.14, 0.18, 0.27, 0.95]
 BUY_GREEN = (0.22, 0.72, 0.32, 1)
 TAB_BLUE = (0.16, 0.42, 0.78, 1)
 
-# Camera poses of the two showrooms, about the showcase bike at (1.9, 0, 0): the bike sits above
-# the shop list, the rider fills the same space.
-BIKE_POSE = {"position": (1.9, 1.4, -5.6), "euler": (10.5, 0, 0)}
-RIDER_POSE = {"position": (1.9, 1.45, -4.1), "euler": (8.5, 0, 0)}
+# Camera poses of the two showrooms from the showcase bike's place: the bike sits above the shop
+# list, the rider fills the same space.
+BIKE_POSE = {"position": (0, 1.4, -5.6), "euler": (10.5, 0, 0)}
+RIDER_POSE = {"position": (0, 1.45, -4.1), "euler": (8.5, 0, 0)}
 
 
 def texture_path(slot, n):
@@ -200,10 +200,12 @@ def furnish(scene, home_panel="HomeCanvas/HomePanel"):
     panel = next(c for c in children if c["name"] == home_panel.split("/")[-1])
     shop = next(c for c in panel["children"] if c["name"] == "Shop")
     next(c for c in shop["components"] if c["type"] == "Button")["onClick"] += open_shop_calls(home_panel)
+    bike = next(o for o in objects if o.get("prefab") == "menu/Showcase")["position"]
     for o in objects:
         pose = {"BikePos": BIKE_POSE, "ManPos": RIDER_POSE}.get(o.get("name"))
         if pose:
-            o["position"], o["euler"] = list(pose["position"]), list(pose["euler"])
+            o["position"] = [round(b + p, 4) for b, p in zip(bike, pose["position"])]
+            o["euler"] = list(pose["euler"])
     scene["objects"] = objects[:at] + [shop_object()] + objects[at:]
     return scene
 
