@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -291,7 +292,8 @@ TEST_F(MovingPieces, TheBridgePlankCarriesALoadOnItsPosts) {
   EXPECT_NEAR(Pitch(*plank), 0.0f, 5.0f);
 }
 
-// Every built course and track in the catalogue names a scene that exists and places the look it names.
+// Every built course and track in the catalogue names a scene that exists and places the look it names:
+// a track's scene places it, a course's root holds its own.
 TEST_F(CoursePrefabs, TheCatalogueNamesRealScenesAndTheirLooks) {
   std::string error;
   const auto catalogue = CourseCatalogue::Load(engine->AssetPath("courses/catalogue.json"), error);
@@ -308,8 +310,18 @@ TEST_F(CoursePrefabs, TheCatalogueNamesRealScenesAndTheirLooks) {
     ASSERT_TRUE(file);
     const auto scene = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(scene.is_object() && scene.contains("objects"));
+    nlohmann::json placed = scene["objects"];
+    if (c.number >= 0) {
+      char root[64];
+      std::snprintf(root, sizeof root, "prefabs/courses/Course%02d.prefab.json", c.number);
+      std::ifstream course(engine->AssetPath(root));
+      ASSERT_TRUE(course) << root;
+      const auto prefab = nlohmann::json::parse(course, nullptr, false);
+      ASSERT_TRUE(prefab.is_object() && prefab.contains("root")) << root;
+      placed = prefab["root"]["children"];
+    }
     int looks = 0;
-    for (const auto& o : scene["objects"]) looks += o.value("prefab", "") == "looks/" + c.look;
+    for (const auto& o : placed) looks += o.value("prefab", "") == "looks/" + c.look;
     EXPECT_EQ(looks, 1);
   }
 }

@@ -28,6 +28,7 @@ stops the generator, naming the file, the line and what is wrong with it."""
 import os
 import re
 
+import looks
 from objects import obj
 
 COURSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "courses")
@@ -105,6 +106,19 @@ def parse(text, path):
     return items, rides
 
 
+def ground_overrides(look, where):
+    """A ground field dressed in the look's materials."""
+    if look is None:
+        raise CourseError("%s: the look line comes before the ground" % where)
+    if look not in looks.GROUND:
+        raise CourseError("%s: unknown look %r (known: %s)" % (where, look, ", ".join(sorted(looks.GROUND))))
+    field, strip = looks.GROUND[look]
+    if (field, strip) == looks.GROUND["Meadow"]:
+        return []
+    return [{"path": "Field", "type": "MeshRenderer", "field": "material", "value": field},
+            {"path": "Track", "type": "MeshRenderer", "field": "material", "value": strip}]
+
+
 def place(prefab, name, x, y=0.0, z=0.0):
     return {"prefab": prefab, "name": name, "position": [short(x), short(y), short(z)]}
 
@@ -131,6 +145,8 @@ def build(n, text, path):
         elif word in PIECES:
             prefab, kind = PIECES[word]
             track.append(place(prefab, next_name(kind), f["x"]))
+            if word == "ground":
+                track[-1]["overrides"] = ground_overrides(look, where)
         elif word == "bridge":
             planks = int(f["planks"])
             if planks != f["planks"] or not 1 <= planks <= 40:
@@ -175,12 +191,17 @@ def build(n, text, path):
     if xs != sorted(xs) or not 0 < xs[0] or xs[-1] >= finish:
         raise CourseError("%s: checkpoints stand in order between the start and the finish" % path)
 
-    track += [place("pieces/Ground", "RunOut", finish + RUN_OUT_FIELD),
-              place("pieces/Wall", "EndWall", finish + RUN_OUT_WALL)]
+    run_out = place("pieces/Ground", "RunOut", finish + RUN_OUT_FIELD)
+    run_out["overrides"] = ground_overrides(look, path)
+    track += [run_out, place("pieces/Wall", "EndWall", finish + RUN_OUT_WALL)]
     start = place("pickups/Checkpoint", "0", 0)
     # The bike appears on the start gate, so its pole and flag on the camera's side stay away.
     start["overrides"] = [{"path": "PoleNear", "active": False}, {"path": "Flag", "active": False}]
-    groups = [obj("Track", children=track), obj("SavePoites", children=[start] + points),
+    # The meadow's own backdrop has trees along the first 300 m already.
+    props_from = 320 if look == "Meadow" else -20
+    groups = [dict({"prefab": "looks/" + look, "name": "Look"}),
+              looks.scenery(look, n, props_from, finish + RUN_OUT_FIELD),
+              obj("Track", children=track), obj("SavePoites", children=[start] + points),
               obj("Stars", children=[stars[k] for k in (1, 2, 3)]),
               obj("Coins", children=[place("pickups/Coin", "Coin%d" % k, x, y) for k, (x, y) in enumerate(coins)]),
               obj("Bombs", children=bombs)]

@@ -9,6 +9,9 @@ place. Its top level holds "SavePoites" (the checkpoints "0", "1", ... in order)
 LevelNavigation with the end point, stars and bombs). The scene places every root and wires what
 lies outside a root: the HUD's progress bar and star markers into its navigation, the completion
 panels into its finish, and the roots into the GameManager's Levels."""
+import json
+import os
+
 import course_files
 from objects import obj
 
@@ -51,6 +54,7 @@ def stub(n):
     pieces += [place("pieces/Ground", finish + 150, "RunOut"), place("pieces/Wall", finish + 120, "EndWall")]
     stars = [place("pickups/Star", x, str(k + 1), y=1.1) for k, x in enumerate((26, second + 6, finish - 10))]
     return obj(root_name(n), children=[
+        {"prefab": "looks/Meadow", "name": "Look"},
         obj("Track", children=pieces),
         obj("SavePoites", children=[start_gate(), place("pickups/Checkpoint", second, "1")]),
         obj("Stars", children=stars),
@@ -78,7 +82,8 @@ def wiring(n):
 
 def scene(name, courses):
     roots = [root_name(n) if n is not None else "NoCourse" for n in courses]
-    objects = [{"prefab": "looks/Meadow"}, {"prefab": "course/Sun"}, {"prefab": "course/CameraRig"},
+    # Each course root holds its own look (sky, fog, sun), so the course shown lights the scene.
+    objects = [{"prefab": "course/CameraRig"},
                {"prefab": "course/SoundManager"}, {"prefab": "course/Music"},
                {"prefab": "course/Hud", "overrides": [
                    {"path": "GameManager", "type": "GameManager", "field": "Levels", "value": roots}]}]
@@ -91,7 +96,20 @@ def scene(name, courses):
 def outputs(dump):
     out = {"scenes/%s.scene.json" % name: dump(scene(name, courses)) for name, courses in SCENES.items()}
     described = course_files.description_files()
+    catalogue = catalogue_looks()
     for n in (n for n in range(0, 21) if n not in HAND_WRITTEN):
-        root = course_files.load(n, described[n])[0] if n in described else stub(n)
+        root, look = course_files.load(n, described[n]) if n in described else (stub(n), "Meadow")
+        if catalogue.get(n) != look:
+            raise course_files.CourseError("course %d has the look %s, the catalogue (%s) says %s" % (
+                n, look, os.path.relpath(CATALOGUE), catalogue.get(n)))
         out["prefabs/courses/%s.prefab.json" % root_name(n)] = dump({"version": 1, "root": root})
     return out
+
+
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "courses", "catalogue.json")
+
+
+def catalogue_looks():
+    """Each course's look as the course catalogue names it."""
+    with open(CATALOGUE, encoding="utf-8") as f:
+        return {c["number"]: c["look"] for c in json.load(f)["courses"]}

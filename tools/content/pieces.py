@@ -98,17 +98,25 @@ def wall():
 
 
 def see_saw():
-    # A plank on a pivot 1.1 m up: it rests on its entry end, tips over as the bike passes the pivot and
-    # lets the bike down on the far side. The pivot is a hinge to the world.
-    length, thickness, pivot_x, pivot_y = 8.0, 0.12, 4.0, 1.1
+    # A beam on a pivot 1.3 m up: it rests on its entry end, tips over as the bike passes the pivot and
+    # lets the bike down on the far side. The pivot is a hinge to the world. The beam is thick enough
+    # not to be skipped by a wheel at top speed in one physics step, so a wedge before its entry end
+    # takes the wheels up onto it.
+    length, thickness, pivot_x, pivot_y = 8.0, 0.45, 4.0, 1.3
     # Tipped so that the entry end's lower edge just meets the ground.
-    tilt = math.degrees(math.asin((pivot_y - thickness / 2) / (length / 2)))
+    tilt = math.asin((pivot_y - thickness / 2) / (length / 2))
+    entry = pivot_x - length / 2 * math.cos(tilt)
+    # The beam's top edge at its entry end; the wedge stops just short of the beam's end face.
+    top_x, top_y = entry - thickness * math.sin(tilt), thickness * math.cos(tilt)
+    wedge = [(top_x - 2.6, -0.05), (top_x - 0.03, -0.05), (top_x - 0.03, top_y)]
+    rest = pivot_y - thickness / 2 - 0.25  # the pivot stands clear of the beam at either tilt
     return obj("SeeSaw", children=[
+        polygon_block("Wedge", wedge, "RampWood", width=3.0),
         obj("Pivot", [
-            {"type": "ProceduralMesh", "shape": "extrusion", "profile": [[-0.6, 0], [0.6, 0], [0, pivot_y - 0.1]],
+            {"type": "ProceduralMesh", "shape": "extrusion", "profile": [[-0.6, 0], [0.6, 0], [0, rest]],
              "path": [[0, 0, 1.2], [0, 0, -1.2]], "capEnds": True, "uvScale": [1, 1]},
             {"type": "MeshRenderer", "material": "RampSide"},
-            {"type": "BoxCollider", "size": [0.8, pivot_y - 0.2, 2.4], "center": r3([0, (pivot_y - 0.2) / 2, 0])}],
+            {"type": "BoxCollider", "size": [0.8, rest, 2.4], "center": r3([0, rest / 2, 0])}],
             position=(pivot_x, 0, 0), layer="Ground"),
         obj("Plank", [
             {"type": "ProceduralMesh", "shape": "box", "size": [length, thickness, 3.0]},
@@ -116,26 +124,28 @@ def see_saw():
             {"type": "BoxCollider", "size": [length, thickness, 3.0], "friction": GROUND_FRICTION},
             {"type": "RigidBody", "mass": 60, "angularDrag": 0.5, "constraints": PLANE_CONSTRAINTS},
             {"type": "HingeJoint", "anchor": [0, 0, 0], "axis": [0, 0, 1]}],
-            position=(pivot_x, pivot_y, 0), euler=(0, 0, tilt), tag="Ground", layer="Ground"),
+            position=(pivot_x, pivot_y, 0), euler=(0, 0, math.degrees(tilt)), tag="Ground", layer="Ground"),
     ])
 
 
 def bridge_plank():
-    # One loose plank of a bridge, laid on two posts: it carries the bike across, rocks under a hard
-    # landing and falls off when knocked from its posts.
-    length, height = 3.0, 1.5
+    # One loose plank of a bridge, laid on two posts with its top level with a gap's decks (1.6 m): it
+    # carries the bike across, rocks under a hard landing and falls off when knocked from its posts. A
+    # beam and posts this thick are not skipped by a wheel at top speed in one physics step.
+    length, top, thickness, post = 3.0, 1.6, 0.45, 0.5
+    height = top - thickness
     posts = [obj("Post%d" % i, [
-        {"type": "ProceduralMesh", "shape": "box", "size": [0.3, height, 2.8]},
+        {"type": "ProceduralMesh", "shape": "box", "size": [post, height, 2.8]},
         {"type": "MeshRenderer", "material": "RampSide"},
-        {"type": "BoxCollider", "size": [0.3, height, 2.8]}], position=(x, height / 2, 0), layer="Ground")
-        for i, x in enumerate((0.15, length - 0.15))]
+        {"type": "BoxCollider", "size": [post, height, 2.8]}], position=(x, height / 2, 0), layer="Ground")
+        for i, x in enumerate((post / 2, length - post / 2))]
     plank = obj("Plank", [
-        {"type": "ProceduralMesh", "shape": "box", "size": [length, 0.12, 2.6]},
+        {"type": "ProceduralMesh", "shape": "box", "size": [length, thickness, 2.6]},
         {"type": "MeshRenderer", "material": "RampWood"},
-        {"type": "BoxCollider", "size": [length, 0.12, 2.6], "friction": GROUND_FRICTION},
-        {"type": "RigidBody", "mass": 25, "angularDrag": 0.2, "constraints": PLANE_CONSTRAINTS},
+        {"type": "BoxCollider", "size": [length, thickness, 2.6], "friction": GROUND_FRICTION},
+        {"type": "RigidBody", "mass": 60, "angularDrag": 0.2, "constraints": PLANE_CONSTRAINTS},
         {"type": "BridgeRotationPrivent"}],
-        position=(length / 2, height + 0.06, 0), tag="Ground", layer="Ground")
+        position=(length / 2, height + thickness / 2, 0), tag="Ground", layer="Ground")
     return obj("BridgePlank", children=posts + [plank])
 
 

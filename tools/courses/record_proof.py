@@ -16,9 +16,10 @@ pickups inside the course's target time, paid 2000 coins.
     tools/courses/record_proof.py 3 [4 ...]    # record courses 3 and 4
     tools/courses/record_proof.py --all        # every course that has a description
 
-A ride line: ride [at X] [air|ground] [angle FROM TO] [after S] MOVE, where MOVE is "press KEY",
+A ride line: ride [at X] [air|ground] [below V|above V] [angle FROM TO] [after S] MOVE, where MOVE is "press KEY",
 "release KEY" or "hold KEY SECONDS", KEY one of accelerate, brake, leanBack, leanForward, jump.
 "at X": the bike's body has passed x = X; "air"/"ground": both wheels off the ground / on it;
+"below V"/"above V": the bike goes forward slower / faster than V m/s;
 "angle FROM TO": the bike's pitch (degrees, 0 level, rising as the front lifts, in [0, 360)) lies
 between them, FROM above TO wrapping through 0; "after S": at least S seconds after the previous
 move. A line with no condition comes right after the previous move.
@@ -66,7 +67,7 @@ def target_time(n):
 
 def parse_ride(line, args, where):
     """One rider line as a dict: its conditions and its move."""
-    step = {"line": line, "at": None, "air": None, "angle": None, "after": 0.0}
+    step = {"line": line, "at": None, "air": None, "angle": None, "after": 0.0, "below": None, "above": None}
     i = 0
 
     def num():
@@ -88,6 +89,8 @@ def parse_ride(line, args, where):
             step["angle"] = (num(), num())
         elif w == "after":
             step["after"] = num()
+        elif w in ("below", "above"):
+            step[w] = num()
         elif w in ("press", "release", "hold"):
             if i >= len(args) or args[i] not in KEYS:
                 raise RideError("%s: %s takes a key, one of %s" % (where, w, ", ".join(KEYS)))
@@ -165,6 +168,9 @@ def holds(step, bike):
     if step["air"] is not None and bike["inAir"] != step["air"]:
         return False
     if step["air"] is False and not bike["onGround"]:
+        return False
+    speed = bike["velocity"][0]
+    if (step["below"] is not None and speed >= step["below"]) or (step["above"] is not None and speed <= step["above"]):
         return False
     if step["angle"] is not None:
         a, lo, hi = bike["angleZ"], step["angle"][0], step["angle"][1]
