@@ -14,10 +14,10 @@ constexpr const char* kEsPrologue =
     "precision highp sampler2D;\n"
     "precision highp sampler2DShadow;\n";
 
-GLuint Compile(GLenum stage, const char* source, bool gles, std::string& log) {
+GLuint Compile(GLenum stage, const char* source, bool gles, const std::string& defines, std::string& log) {
   const GLuint shader = glCreateShader(stage);
-  const char* parts[2] = {gles ? kEsPrologue : kDesktopPrologue, source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[3] = {gles ? kEsPrologue : kDesktopPrologue, defines.c_str(), source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -41,15 +41,15 @@ void GlProgram::Release() {
 }
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, bool gles,
-                      std::string& error) {
+                      std::string& error, const std::string& defines) {
   Release();
   std::string log;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, gles, log);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, gles, defines, log);
   if (!vs) {
     error = fmt::format("shader {} (vertex): {}", name, log);
     return false;
   }
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, gles, log);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, gles, defines, log);
   if (!fs) {
     glDeleteShader(vs);
     error = fmt::format("shader {} (fragment): {}", name, log);

@@ -15,8 +15,9 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
   ~GlProgram();
 
-  /// Compile and link; false with the driver's log in error.
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, bool gles, std::string& error);
+  /// Compile and link, with these #define lines in front of both shaders; false with the driver's log in error.
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, bool gles, std::string& error,
+             const std::string& defines = {});
   /// Location of a uniform (-1 when the program has none of that name).
   GLint Uniform(const char* uniformName) const { return glGetUniformLocation(id_, uniformName); }
   GLuint id() const { return id_; }

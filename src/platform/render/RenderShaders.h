@@ -4,7 +4,9 @@
 
 namespace stuntline::shaders {
 
-/// Lit and unlit surfaces: one sun, hemisphere ambient, shadow map, fog.
+/// Lit and unlit surfaces: one sun, hemisphere ambient, shadow map, fog. Built
+/// in variants, as a software rasteriser runs both sides of every branch:
+/// UNLIT (0/1), SHADOW_TAPS (0 none, 1 or 4 lookups), FOG (0/1), defined in front.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,12 +14,14 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
+#if SHADOW_TAPS > 0
+uniform mat4 uShadowMatrix;
 out vec4 vShadowPosition;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
@@ -25,7 +29,9 @@ void main() {
   // Mesh coordinates put v = 0 at the bottom of the picture; images are stored top row first.
   vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
   vUv = vec2(uv.x, 1.0 - uv.y);
+#if SHADOW_TAPS > 0
   vShadowPosition = uShadowMatrix * world;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -34,16 +40,10 @@ inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadowPosition;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uMainTexture;
-uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
-uniform int uUnlit;
 uniform float uSpecular;
-uniform int uShadowed;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -52,38 +52,54 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 
+#if SHADOW_TAPS > 0
+in vec4 vShadowPosition;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+
 float Sunlight(vec3 n) {
-  if (uShadowed == 0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w;
-  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Slope-scaled bias keeps faces that graze the light from shadowing themselves.
   float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(n, uLightDirection))));
+#if SHADOW_TAPS >= 4
   float lit = 0.0;
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-  return mix(1.0, lit * 0.25, uShadowStrength);
+  lit *= 0.25;
+#else
+  // One lookup is already a 2x2 filtered comparison.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#endif
+  bool outside = p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0;
+  return outside ? 1.0 : mix(1.0, lit, uShadowStrength);
 }
+#endif
 
 void main() {
   vec4 base = texture(uMainTexture, vUv) * uColor;
   vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toLight = -uLightDirection;
-    float sun = Sunlight(n);
-    float diffuse = max(dot(n, toLight), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-    float highlight = uSpecular * pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0);
-    color = base.rgb * (ambient + uLightColor * diffuse * sun) + uLightColor * highlight * sun;
-  }
-  if (uFog.z > 0.5) {
-    float d = length(uCameraPosition - vWorldPosition);
-    color = mix(color, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
-  }
+#if !UNLIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toLight = -uLightDirection;
+#if SHADOW_TAPS > 0
+  float sun = Sunlight(n);
+#else
+  float sun = 1.0;
+#endif
+  float diffuse = max(dot(n, toLight), 0.0);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+  float highlight = uSpecular * pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0);
+  color = base.rgb * (ambient + uLightColor * diffuse * sun) + uLightColor * highlight * sun;
+#endif
+#if FOG
+  float d = length(uCameraPosition - vWorldPosition);
+  color = mix(color, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
+#endif
   fragColor = vec4(color, base.a);
 }
 )";
@@ -101,7 +117,8 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-/// The sky gradient on one triangle covering the screen, behind everything.
+/// The sky gradient on one triangle covering the screen, behind everything;
+/// SKY_DETAIL 0 bends the gradient with a cheaper curve.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -123,7 +140,11 @@ void main() {
   vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
   float t = dir.y;
+#if SKY_DETAIL
   vec3 color = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.4));
+#else
+  vec3 color = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";

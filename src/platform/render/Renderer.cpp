@@ -234,10 +234,11 @@ void Renderer::Render(float) {
       shadows.matrix = bias * lightViewProjection;
     }
 
-    // 4. The sky and the surfaces, then the sprites, which need the surfaces' depth.
+    // 4. The surfaces and the sky, then the sprites, which need the surfaces' depth.
     p.target.Bind();
-    p.scene.DrawBackground(*camera_, view, settings);
-    p.scene.DrawSurfaces(items_, view, shadows, light_, settings, p.uploads, stats_);
+    const ScenePass::Detail detail;
+    p.scene.DrawBackground(*camera_, view, settings, detail);
+    p.scene.DrawSurfaces(items_, view, shadows, light_, settings, detail, p.uploads, stats_);
     stats_.drawCalls += p.screen.DrawParticles(particleSystems_, view.view, view.projection, p.uploads);
     stats_.drawCalls += p.overlay.DrawLines(lines_, viewProjection);
   }

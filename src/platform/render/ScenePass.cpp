@@ -1,8 +1,11 @@
 #include "platform/render/ScenePass.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuUploads.h"
 #include "platform/render/Light.h"
@@ -17,78 +20,162 @@ namespace {
 
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
+int TapsIndex(int taps) { return taps <= 0 ? 0 : taps < 4 ? 1 : 2; }
+
 }  // namespace
+
+struct ScenePass::Surface {
+  GlProgram program;
+  GLint model = -1, normalMatrix = -1, viewProjection = -1, shadowMatrix = -1, uvTransform = -1, color = -1,
+        specular = -1, shadowStrength = -1, shadowTexel = -1, lightDirection = -1, lightColor = -1, ambientSky = -1,
+        ambientGround = -1, cameraPosition = -1, fog = -1, fogColor = -1;
+
+  bool Build(bool gles, bool unlit, int taps, bool withFog, std::string& error) {
+    const std::string defines = fmt::format("#define UNLIT {}\n#define SHADOW_TAPS {}\n#define FOG {}\n", unlit ? 1 : 0,
+                                            taps, withFog ? 1 : 0);
+    if (!program.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, gles, error, defines))
+      return false;
+    const GLuint s = program.id();
+    auto u = [s](const char* name) { return glGetUniformLocation(s, name); };
+    model = u("uModel");
+    normalMatrix = u("uNormalMatrix");
+    viewProjection = u("uViewProjection");
+    shadowMatrix = u("uShadowMatrix");
+    uvTransform = u("uUvTransform");
+    color = u("uColor");
+    specular = u("uSpecular");
+    shadowStrength = u("uShadowStrength");
+    shadowTexel = u("uShadowTexel");
+    lightDirection = u("uLightDirection");
+    lightColor = u("uLightColor");
+    ambientSky = u("uAmbientSky");
+    ambientGround = u("uAmbientGround");
+    cameraPosition = u("uCameraPosition");
+    fog = u("uFog");
+    fogColor = u("uFogColor");
+    glUseProgram(s);
+    glUniform1i(u("uMainTexture"), 0);
+    glUniform1i(u("uShadowMap"), 1);
+    return true;
+  }
+};
+
+ScenePass::ScenePass() = default;
 
 ScenePass::~ScenePass() { glDeleteVertexArrays(1, &emptyVao_); }
 
+ScenePass::Surface* ScenePass::SurfaceVariant(bool unlit, int taps, bool fog) {
+  if (unlit) taps = 0;
+  std::unique_ptr<Surface>& slot = surfaces_[(unlit ? 6 : 0) + TapsIndex(taps) * 2 + (fog ? 1 : 0)];
+  if (!slot) {
+    auto variant = std::make_unique<Surface>();
+    std::string error;
+    if (!variant->Build(gles_, unlit, taps <= 0 ? 0 : taps < 4 ? 1 : 4, fog, error)) {
+      // The plain lit variant was built at start; a variant the driver refuses falls back to it.
+      LogError("render", "{}", error);
+      return surfaces_[0].get();
+    }
+    slot = std::move(variant);
+  }
+  return slot.get();
+}
+
 bool ScenePass::Build(bool gles, std::string& error) {
-  if (!surface_.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, gles, error) ||
-      !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, error))
-    return false;
-  const GLuint s = surface_.id();
-  auto u = [s](const char* name) { return glGetUniformLocation(s, name); };
-  su_ = {u("uModel"),         u("uNormalMatrix"), u("uViewProjection"), u("uShadowMatrix"), u("uUvTransform"),
-         u("uMainTexture"),   u("uShadowMap"),    u("uColor"),          u("uUnlit"),        u("uSpecular"),
-         u("uShadowed"),      u("uShadowStrength"), u("uShadowTexel"),  u("uLightDirection"), u("uLightColor"),
-         u("uAmbientSky"),    u("uAmbientGround"), u("uCameraPosition"), u("uFog"),         u("uFogColor")};
-  glUseProgram(s);
-  glUniform1i(su_.mainTexture, 0);
-  glUniform1i(su_.shadowMap, 1);
-  skyInverse_ = sky_.Uniform("uInverseViewProjection");
-  skyTop_ = sky_.Uniform("uTop");
-  skyHorizon_ = sky_.Uniform("uHorizon");
-  skyBottom_ = sky_.Uniform("uBottom");
+  gles_ = gles;
+  // The variants drawn first are built now, so a shader the driver refuses stops the start.
+  auto plainLit = std::make_unique<Surface>();
+  if (!plainLit->Build(gles, false, 0, false, error)) return false;
+  surfaces_[0] = std::move(plainLit);
+  auto fullLit = std::make_unique<Surface>();
+  if (!fullLit->Build(gles, false, 4, true, error)) return false;
+  surfaces_[2 * 2 + 1] = std::move(fullLit);
+  for (int detail = 0; detail < 2; ++detail)
+    if (!skies_[detail].Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, error,
+                              fmt::format("#define SKY_DETAIL {}\n", detail)))
+      return false;
   glGenVertexArrays(1, &emptyVao_);
   return true;
 }
 
-void ScenePass::DrawBackground(const Camera& camera, const View& view, const RenderSettings& settings) {
+void ScenePass::DrawBackground(const Camera& camera, const View& view, const RenderSettings& settings,
+                               const Detail& detail) {
   const Color clear = camera.skybox ? settings.skyHorizonColor : camera.backgroundColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera.skybox) return;
-  glDisable(GL_DEPTH_TEST);
+  skyPending_ = camera.skybox ? &skies_[detail.sky ? 1 : 0] : nullptr;
+  if (!skyPending_) return;
+  skyInverseViewProjection_ = glm::inverse(view.projection * view.view);
+  skyColors_[0] = Rgb(settings.skyTopColor);
+  skyColors_[1] = Rgb(settings.skyHorizonColor);
+  skyColors_[2] = Rgb(settings.skyBottomColor);
+}
+
+void ScenePass::DrawSky() {
+  if (!skyPending_) return;
+  const GlProgram& sky = *skyPending_;
+  skyPending_ = nullptr;
+  // At the far plane after the solid surfaces: only the pixels they left
+  // uncovered run the sky's shader.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  glUseProgram(sky_.id());
-  glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(glm::inverse(view.projection * view.view)));
-  glUniform3fv(skyTop_, 1, glm::value_ptr(Rgb(settings.skyTopColor)));
-  glUniform3fv(skyHorizon_, 1, glm::value_ptr(Rgb(settings.skyHorizonColor)));
-  glUniform3fv(skyBottom_, 1, glm::value_ptr(Rgb(settings.skyBottomColor)));
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky.id());
+  glUniformMatrix4fv(sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(skyInverseViewProjection_));
+  glUniform3fv(sky.Uniform("uTop"), 1, glm::value_ptr(skyColors_[0]));
+  glUniform3fv(sky.Uniform("uHorizon"), 1, glm::value_ptr(skyColors_[1]));
+  glUniform3fv(sky.Uniform("uBottom"), 1, glm::value_ptr(skyColors_[2]));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& view, const Shadows& shadows,
-                             const Light* sun, const RenderSettings& settings, GpuUploads& uploads,
-                             RenderStats& stats) {
+                             const Light* sun, const RenderSettings& settings, const Detail& detail,
+                             GpuUploads& uploads, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // The camera's view is mirrored (see Camera::ViewMatrix), so faces that are
   // counter-clockwise in the world reach the screen clockwise.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUseProgram(surface_.id());
-  glUniformMatrix4fv(su_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.projection * view.view));
-  glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadows.matrix));
-  glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(view.eye));
+  const Mat4 viewProjection = view.projection * view.view;
   const Vec3 sunDirection = sun ? sun->Direction() : Vec3{0.0f, -1.0f, 0.0f};
   const Vec3 sunColour = sun && sun->enabled() ? Rgb(sun->color) * sun->intensity : Vec3(0.0f);
-  glUniform3fv(su_.lightDirection, 1, glm::value_ptr(sunDirection));
-  glUniform3fv(su_.lightColor, 1, glm::value_ptr(sunColour));
-  glUniform3fv(su_.ambientSky, 1, glm::value_ptr(Rgb(settings.ambientSkyColor)));
-  glUniform3fv(su_.ambientGround, 1, glm::value_ptr(Rgb(settings.ambientGroundColor)));
-  glUniform3f(su_.fog, settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
-  glUniform3fv(su_.fogColor, 1, glm::value_ptr(Rgb(settings.fogColor)));
-  glUniform1f(su_.shadowStrength, sun ? Clamp01(sun->shadowStrength) : 0.0f);
-  glUniform1f(su_.shadowTexel, 1.0f / static_cast<float>(std::max(shadows.mapSize, 1)));
+  const bool fog = settings.fog && detail.fog;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows.drawn ? shadows.map : 0);
   glActiveTexture(GL_TEXTURE0);
 
+  // A variant gets the frame's uniforms when it is first used in the frame.
+  std::array<const Surface*, 12> ready{};
+  std::size_t readyCount = 0;
+  const Surface* bound = nullptr;
+  auto use = [&](const Surface& s) {
+    if (&s == bound) return false;
+    bound = &s;
+    glUseProgram(s.program.id());
+    if (std::find(ready.begin(), ready.begin() + readyCount, &s) != ready.begin() + readyCount) return true;
+    ready[readyCount++] = &s;
+    glUniformMatrix4fv(s.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(s.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadows.matrix));
+    glUniform3fv(s.cameraPosition, 1, glm::value_ptr(view.eye));
+    glUniform3fv(s.lightDirection, 1, glm::value_ptr(sunDirection));
+    glUniform3fv(s.lightColor, 1, glm::value_ptr(sunColour));
+    glUniform3fv(s.ambientSky, 1, glm::value_ptr(Rgb(settings.ambientSkyColor)));
+    glUniform3fv(s.ambientGround, 1, glm::value_ptr(Rgb(settings.ambientGroundColor)));
+    glUniform3f(s.fog, settings.fogStart, settings.fogEnd, 1.0f);
+    glUniform3fv(s.fogColor, 1, glm::value_ptr(Rgb(settings.fogColor)));
+    glUniform1f(s.shadowStrength, sun ? Clamp01(sun->shadowStrength) : 0.0f);
+    glUniform1f(s.shadowTexel, 1.0f / static_cast<float>(std::max(shadows.mapSize, 1)));
+    return true;
+  };
+
   const Material* boundMaterial = nullptr;
   const Mesh* boundMesh = nullptr;
   GLsizei count = 0;
-  int shadowFlag = -1;
   bool blending = false;
   glDisable(GL_BLEND);
   for (const DrawItem& item : items) {
@@ -96,21 +183,28 @@ void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& vie
     if (item.transparent != blending) {
       blending = item.transparent;
       if (blending) {
+        DrawSky();
+        bound = nullptr;
+        boundMaterial = nullptr;
+        boundMesh = nullptr;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
     }
-    if (item.material != boundMaterial) {
-      const Material& m = *item.material;
-      glUniform4fv(su_.color, 1, glm::value_ptr(ToVec4(m.color)));
-      glUniform4f(su_.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-      glUniform1i(su_.unlit, m.unlit ? 1 : 0);
-      glUniform1f(su_.specular, m.specular);
-      const Texture& texture = m.mainTexture.asset ? *m.mainTexture.asset : uploads.white();
-      glBindTexture(GL_TEXTURE_2D, uploads.TextureOnGpu(texture));
-      if (m.doubleSided) glDisable(GL_CULL_FACE);
-      else glEnable(GL_CULL_FACE);
+    const Material& m = *item.material;
+    const Surface& s = *SurfaceVariant(m.unlit, shadows.drawn && item.receiveShadows ? shadows.taps : 0, fog);
+    const bool switched = use(s);
+    if (item.material != boundMaterial || switched) {
+      glUniform4fv(s.color, 1, glm::value_ptr(ToVec4(m.color)));
+      glUniform4f(s.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+      glUniform1f(s.specular, m.specular);
+      if (item.material != boundMaterial) {
+        const Texture& texture = m.mainTexture.asset ? *m.mainTexture.asset : uploads.white();
+        glBindTexture(GL_TEXTURE_2D, uploads.TextureOnGpu(texture));
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+      }
       boundMaterial = item.material;
     }
     if (item.mesh != boundMesh) {
@@ -119,18 +213,14 @@ void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& vie
       count = gm.indexCount;
       boundMesh = item.mesh;
     }
-    const int wantShadow = shadows.drawn && item.receiveShadows ? 1 : 0;
-    if (wantShadow != shadowFlag) {
-      glUniform1i(su_.shadowed, wantShadow);
-      shadowFlag = wantShadow;
-    }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += count / 3;
   }
+  DrawSky();
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);

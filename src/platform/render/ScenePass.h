@@ -1,11 +1,13 @@
 #pragma once
-// The 3D picture: the sky gradient (or the camera's flat background), then every
-// surface the camera sees, lit by the sun with hemisphere ambient, the sun's
+// The 3D picture: every surface the camera sees over the camera's flat
+// background or the sky gradient, lit by the sun with hemisphere ambient, the sun's
 // shadow map and fog. Solid surfaces come first in the order given (grouped by
 // material and mesh), transparent ones after them, blended without writing
 // depth. Used only while the renderer's context is current.
 #include <epoxy/gl.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,32 +39,47 @@ class ScenePass {
     int mapSize = 1;
     /// World to the map's texture coordinates and depth.
     Mat4 matrix{1.0f};
+    /// Lookups per pixel: 1 (a 2x2 filtered comparison) or 4 (softer edges).
+    int taps = 4;
+  };
+  /// How much of the look the quality setting keeps.
+  struct Detail {
+    bool fog = true;
+    /// The sky's gradient bent as drawn, or by a cheaper curve.
+    bool sky = true;
   };
 
-  ScenePass() = default;
+  ScenePass();
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
   ~ScenePass();
 
   /// Compile the shaders; false with error set on failure.
   bool Build(bool gles, std::string& error);
-  /// Clear the bound picture to the camera's background: the sky gradient, or its flat colour.
-  void DrawBackground(const Camera& camera, const View& view, const RenderSettings& settings);
-  /// Draw the visible items; draw calls and triangles are added to stats.
+  /// Clear the bound picture to the camera's background colour; a camera with a
+  /// sky gets its gradient after the solid surfaces.
+  void DrawBackground(const Camera& camera, const View& view, const RenderSettings& settings, const Detail& detail);
+  /// Draw the visible items (and the sky between the solid and the transparent ones);
+  /// draw calls and triangles are added to stats.
   void DrawSurfaces(const std::vector<DrawItem>& items, const View& view, const Shadows& shadows, const Light* sun,
-                    const RenderSettings& settings, GpuUploads& uploads, RenderStats& stats);
+                    const RenderSettings& settings, const Detail& detail, GpuUploads& uploads, RenderStats& stats);
   /// What a surface without a material is drawn with: plain white.
   const Material& plain() const { return plain_; }
 
  private:
-  GlProgram surface_, sky_;
-  struct {
-    GLint model, normalMatrix, viewProjection, shadowMatrix, uvTransform, mainTexture, shadowMap, color, unlit,
-        specular, shadowed, shadowStrength, shadowTexel, lightDirection, lightColor, ambientSky, ambientGround,
-        cameraPosition, fog, fogColor;
-  } su_{};
-  GLint skyInverse_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1;
+  struct Surface;
+  // One compiled variant of the surface shader, made when first needed.
+  Surface* SurfaceVariant(bool unlit, int taps, bool fog);
+  void DrawSky();
+
+  bool gles_ = false;
+  std::array<std::unique_ptr<Surface>, 12> surfaces_;
+  GlProgram skies_[2];
   GLuint emptyVao_ = 0;
+  // The sky waits for the frame's solid surfaces.
+  const GlProgram* skyPending_ = nullptr;
+  Mat4 skyInverseViewProjection_{1.0f};
+  Vec3 skyColors_[3];
   Material plain_;
 };
 
