@@ -6,6 +6,7 @@
 #include "menu/BikeChange.h"
 #include "menu/BikeColorPicker.h"
 #include "menu/BikeDecoration.h"
+#include "menu/CoinBalance.h"
 #include "menu/LevelStars.h"
 #include "menu/Load_Home_Scene.h"
 #include "menu/ManDecoration.h"
@@ -64,6 +65,7 @@ void RegisterShopClasses(Registry& registry) {
       .State("pantWorn", [](const ManDecoration& d) { return Worn(d.Pant); })
       .State("gloseWorn", [](const ManDecoration& d) { return Worn(d.Glose); });
   registry.Class<BikeChange>("BikeChange");
+  registry.Class<CoinBalance>("CoinBalance");
   registry.Class<ObjectColor>("ObjectColor");
   registry.Class<BikeColorPicker>("BikeColorPicker")
       .Field("BikeColorM", &BikeColorPicker::BikeColorM)

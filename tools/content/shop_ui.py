@@ -35,6 +35,7 @@ PANEL_TINT = [0.05, 0.07, 0.12, 0.78]
 CARD_TINT = [0.14, 0.18, 0.27, 0.95]
 BUY_GREEN = (0.22, 0.72, 0.32, 1)
 TAB_BLUE = (0.16, 0.42, 0.78, 1)
+CARD_BADGE = [0.05, 0.07, 0.12, 0.72]
 
 # Camera poses of the two showrooms from the showcase bike's place: the bike sits above the shop
 # list, the rider fills the same space.
@@ -141,10 +142,18 @@ def top_bar(title, back_to, switch_caption, switch_calls):
     back = button("Back", rect((0, 1), pivot=(0, 1), pos=(28, -22), size=(170, 64)), "\u25c0 BACK",
                   on_click=[hide_buttons(), menu_call("SetTrue", back_to), menu_call("BackToHome")],
                   color=(0.85, 0.25, 0.2, 1), size=28, keys=None)
-    header = shadowed("Header", title, rect((1, 1), pivot=(1, 1), pos=(-36, -22), size=(420, 70)), 50, align=5)
+    header = shadowed("Header", title, rect((1, 1), pivot=(1, 1), pos=(-276, -22), size=(380, 68)), 44, align=5)
+    # The home panel and its coin badge are hidden here: the showroom shows the balance itself.
+    balance = image("CoinBadge", rect((1, 1), pivot=(1, 1), pos=(-32, -22), size=(220, 68)), "ui/Button.png", CARD_BADGE,
+                    raycast=False, children=[
+                        image("Icon", rect((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(48, 48)), "ui/Coin.png",
+                              WHITE, raycast=False),
+                        obj("Coin", [rect((0, 0), (1, 1), pos=(28, 0), size=(-76, 0)),
+                                     {"type": "Text", "text": "00", "fontSize": 36, "alignment": 4, "bold": True,
+                                      "color": WHITE, "raycastTarget": False}, {"type": "CoinBalance"}], layer="UI")])
     switch = button("Switch", rect((0, 1), pivot=(0, 1), pos=(216, -22), size=(190, 64)), switch_caption,
                     on_click=switch_calls, color=TAB_BLUE, size=28)
-    return [header, back, switch]
+    return [header, back, switch, balance]
 
 
 def showroom(name, title, names, back_to, switch_caption, switch_calls, extra=()):
