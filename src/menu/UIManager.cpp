@@ -7,6 +7,7 @@
 #include "bike/BGSound.h"
 #include "bike/CameraRotation.h"
 #include "menu/Achievement.h"
+#include "menu/AchievementBoard.h"
 #include "menu/BikeColorPicker.h"
 #include "menu/BikeDecoration.h"
 #include "menu/ManDecoration.h"
@@ -376,6 +377,7 @@ Routine UIManager::AchievementUnlock() {
     achievementQueue_.push_back(GameText::Get(a.messageKey));
     prefs->SetInt(a.flag, 1);
   }
+  if (AchievementBoard* board = engine().FindObjectOfType<AchievementBoard>()) board->Fill();  // open: show them unlocked
   for (std::size_t next = 0; next < achievementQueue_.size(); ++next) {
     const auto free = [] { return !MessagePanel::Instance || !MessagePanel::Instance->Active(); };
     if (!free()) co_await WaitUntil(free);
