@@ -2,6 +2,7 @@
 
 #include <SDL_error.h>
 #include <SDL_rwops.h>
+#include <SDL_thread.h>
 
 #include <climits>
 #include <mutex>
@@ -18,6 +19,18 @@ std::shared_ptr<const AssetReader::Files> served;
 std::shared_ptr<const AssetReader::Files> Served() {
   std::lock_guard lock(servedMutex);
   return served;
+}
+
+// SDL keeps its error text in storage of the thread that met the error; on a
+// thread SDL did not start (a scene loader's), nothing frees it when the thread ends.
+struct SdlThreadStorage {
+  ~SdlThreadStorage() { SDL_TLSCleanup(); }
+};
+
+std::string SdlError() {
+  thread_local SdlThreadStorage freedAtThreadEnd;
+  (void)freedAtThreadEnd;
+  return SDL_GetError();
 }
 
 template <class Bytes>
@@ -47,7 +60,7 @@ bool ReadAll(const std::filesystem::path& file, Bytes& bytes, std::string& error
     in = SDL_RWFromFile(file.string().c_str(), "rb");
   }
   if (!in) {
-    error = file.string() + ": " + SDL_GetError();
+    error = file.string() + ": " + SdlError();
     return false;
   }
   const Sint64 size = SDL_RWsize(in);
