@@ -97,18 +97,25 @@ void BikeColorPicker::Paint(Color color) {
 void BikeColorPicker::MoveDarg(bool bol) { MoveBool = bol; }
 
 void BikeColorPicker::Update() {
-  if (!MoveBool) return;
+  const Input* input = engine().Service<Input>();
+  if (!input) return;
+  // Where the pointer is: the last mouse, finger or scripted event seen, which a
+  // held finger that stands still does not repeat.
+  for (const PointerEvent& event : input->pointerEvents()) {
+    pointer_ = event.position;
+    seen_ = true;
+  }
+  if (!MoveBool || !seen_) return;
   const ColorPicker* picker = Picker.Get();
   RectTransform* rect = picker ? picker->object().GetComponent<RectTransform>() : nullptr;
-  const Input* input = engine().Service<Input>();
   Canvas* canvas = parentCanvasOfImageToMove.Get();
-  if (!rect || !input || !canvas) return;
+  if (!rect || !canvas) return;
   const float scale = canvas->scaleFactor();
   if (scale <= 0.0f) return;
-  // Window pixels run down, canvas units up: move the pivot to the pointer plus the offset.
+  // Window pixels run down, canvas units up: the pivot goes to the pointer plus the offset.
   const UiRect now = rect->screenRect();
   const Vec2 pivotAt{now.min.x + rect->pivot.x * now.width(), now.max.y - rect->pivot.y * now.height()};
-  const Vec2 wanted = input->mousePosition() + Vec2{kDragOffset.x, -kDragOffset.y} * scale;
+  const Vec2 wanted = pointer_ + Vec2{kDragOffset.x, -kDragOffset.y} * scale;
   const Vec2 move = (wanted - pivotAt) / scale;
   rect->anchoredPosition += Vec2{move.x, -move.y};
 }

@@ -44,6 +44,8 @@ class BikeColorPicker : public Behaviour {
 
  private:
   void Paint(Color color);
+  Vec2 pointer_{0.0f, 0.0f};  // window pixels
+  bool seen_ = false;
 };
 
 }  // namespace stuntline

@@ -61,4 +61,28 @@ TEST(ShopFlow, ALookBoughtInTheShopIsWornAndStaysOwnedAfterARestart) {
   EXPECT_EQ(*label, "900");
 }
 
+TEST(ShopFlow, HoldingTheGripDragsThePickerOffThePointerAndLettingGoLeavesItThere) {
+  GameRun game;
+  const std::string picker = "HomeCanvas/BikeShowroom/PaintPanel/Picker";
+  const auto run = [&](const std::string& timeline) {
+    GameResult r = game.Run({"--scene", "Home", "--frames", "90", "--dump", game.DumpFile().string(), "--input",
+                             game.Write("input.txt", timeline).string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r;
+  };
+  const std::string open = "0.2 click HomeCanvas/HomePanel/Shop\n0.4 click HomeCanvas/BikeShowroom/TabPaint\n";
+  const GameResult still = run(open);
+  const GameResult dragged = run(open + "0.8 press " + picker + "/Grip\n1.0 release " + picker + "/Grip\n");
+  const json* from = Field(still, picker, "RectTransform", "anchoredPosition");
+  const json* to = Field(dragged, picker, "RectTransform", "anchoredPosition");
+  ASSERT_TRUE(from && to) << dragged.output;
+  // The press lands on the grip's centre, 222 left of and 110 above the picker's; the picker's
+  // centre then sits 66 right of and 66 above the pointer, in canvas units at 1280x720.
+  EXPECT_FLOAT_EQ((*to)[0].get<float>() - (*from)[0].get<float>(), -222 + 66);
+  EXPECT_FLOAT_EQ((*to)[1].get<float>() - (*from)[1].get<float>(), 110 + 66);
+  const json* moving = Field(dragged, "Shop", "BikeColorPicker", "MoveBool");
+  ASSERT_TRUE(moving);
+  EXPECT_EQ(*moving, false);
+}
+
 }  // namespace

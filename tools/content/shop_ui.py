@@ -122,9 +122,16 @@ def tabs(room, names, extra_panels=()):
 
 def paint_panel():
     """The paint: the picker, its price and the button that buys the colour it shows."""
+    # Held, the grip drags the picker about the screen.
+    grip = obj("Grip", [rect((0, 1), pivot=(0.5, 0.5), pos=(-22, 22), size=(36, 36)),
+                        {"type": "Image", "sprite": "ui/Disc.png", "color": [1, 1, 1, 0.9]},
+                        {"type": "Button", "onPress": [shop_call("BikeColorPicker", "MoveDarg", True)],
+                         "onRelease": [shop_call("BikeColorPicker", "MoveDarg", False)],
+                         "pressedColor": [0.8, 0.8, 0.8, 1]}], layer="UI", children=[
+        label("Caption", "\u2725", fill(), 24, [0.1, 0.12, 0.2, 1], 4, True)])
     picker = obj("Picker", [rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(-130, 0), size=(400, 176)),
                             {"type": "ColorPicker", "hueStripWidth": 36, "spacing": 14, "knobSize": 22}],
-                 layer="UI")
+                 children=[grip], layer="UI")
     buy = button("SetColor", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(230, -36), size=(240, 60)), "SET COLOUR",
                  on_click=[menu_call("SetBikeColor")], color=BUY_GREEN, size=30)
     price = obj("Price", [rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(248, 40), size=(120, 40)),
@@ -193,7 +200,7 @@ def shop_object():
                 comp[s["material"]] = s["material"]
         comps.append(comp)
     comps.append({"type": "BikeColorPicker", "BikeColorM": ["BikeColor"],
-                  "Picker": "%s/%s/%s/Picker" % (CANVAS, BIKE_ROOM, PAINT)})
+                  "Picker": "%s/%s/%s/Picker" % (CANVAS, BIKE_ROOM, PAINT), "parentCanvasOfImageToMove": CANVAS})
     return obj(SHOP, comps)
 
 
