@@ -278,7 +278,8 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& args
   try {
     app.parse(reversed);
   } catch (const CLI::Error& e) {
-    error = e.what();
+    // CLI11's own lines (a flag given a value it cannot take) quote the value whole.
+    error = Excerpt(e.what(), 200);
     return std::nullopt;
   }
   if (const auto extra = app.remaining(); !extra.empty()) {

@@ -268,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PresetThatIsNotUtf8", {}, {"--frames", "1", "--set", "Nick=\xff\xfe"}, 2, {"--set", "Nick", "UTF-8"}},
         HostileCase{"PresetKeyThatIsNotUtf8", {}, {"--frames", "1", "--set", "\xc3\x28=1"}, 2, {"--set", "UTF-8"}},
         HostileCase{"FrameTimeThatNeverAddsUp", {}, {"--seconds", "1", "--frame-dt", "1e-300"}, 2, {"--frame-dt", "1e-300"}},
-        HostileCase{"LongUnknownOption", {}, {"--" + Repeat("x", 5000)}, 2, {"unknown option", "..."}}),
+        HostileCase{"LongUnknownOption", {}, {"--" + Repeat("x", 5000)}, 2, {"unknown option", "..."}},
+        HostileCase{"FlagGivenALongValue", {}, {"--frames", "1", "--headless=" + Repeat("y", 5000)}, 2,
+                    {"--headless", "..."}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
