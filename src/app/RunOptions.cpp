@@ -239,6 +239,17 @@ const OptionRow kOptionRows[] = {
      }},
     {"--verbose", "", "more log lines",
      [](Parsing& p, const std::string&) { p.options.verbose = true; return kTaken; }},
+    {"--window", "WxH", "window size in points, and a headless run's picture (default 1280x720)",
+     [](Parsing& p, const std::string& v) {
+       const std::size_t x = v.find('x');
+       long long w = 0, h = 0;
+       if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 320 ||
+           h < 240 || w > 7680 || h > 4320)
+         return "--window expects WIDTHxHEIGHT from 320x240 to 7680x4320, got " + Quoted(v);
+       p.options.windowWidth = static_cast<int>(w);
+       p.options.windowHeight = static_cast<int>(h);
+       return kTaken;
+     }},
     {"--fullscreen", "", "start in fullscreen (F11 switches; the choice is remembered)",
      [](Parsing& p, const std::string&) { p.options.fullscreen = true; return kTaken; }},
     {"--version", "", "print the game's version",

@@ -48,6 +48,8 @@ struct RunOptions {
   bool help = false;
   bool version = false;
   bool fullscreen = false;
+  int windowWidth = 1280;  // points; a headless run's picture too
+  int windowHeight = 720;
 
   /// Parse argv; nullopt with error set on a bad option.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -180,7 +180,10 @@ bool Runner::StartEngine(std::string& error) {
 
   // Input first: the UI reads this frame's pointer events after it.
   // A headless run plays its timeline and ignores whatever is plugged in.
-  engine_->AddService<Input>(InputConfig{.headless = options_.headless, .openDevices = !options_.headless});
+  engine_->AddService<Input>(InputConfig{.headless = options_.headless,
+                                         .openDevices = !options_.headless,
+                                         .logicalWidth = options_.windowWidth,
+                                         .logicalHeight = options_.windowHeight});
   KeyBindings::Apply(*engine_);
   engine_->AddService<UiSystem>();  // after Input: it routes this frame's pointer events
   engine_->AddService<PhysicsWorld>();
@@ -190,12 +193,14 @@ bool Runner::StartEngine(std::string& error) {
   // interpolated poses. A headless run draws only when it takes a picture.
   if (!options_.headless || !options_.screenshots.empty()) {
     RendererConfig rc;
+    rc.width = options_.windowWidth;
+    rc.height = options_.windowHeight;
     rc.headless = options_.headless;
     rc.vsync = !options_.headless;
     // The window comes back as the player left it.
     rc.fullscreen = !options_.headless && (options_.fullscreen || prefs.GetInt(kFullscreenKey, 0) == 1);
     // A headless picture at a screen's pixel density (2 for a 2x screen): more
-    // pixels for the same 1280x720 points.
+    // pixels for the same points.
     if (const char* density = std::getenv("STUNTLINE_PIXEL_DENSITY"); options_.headless && density) {
       const float d = std::clamp(std::strtof(density, nullptr), 1.0f, 4.0f);
       rc.width = static_cast<int>(std::lround(rc.width * d));

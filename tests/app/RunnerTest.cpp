@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "GameRun.h"
 
@@ -220,7 +221,12 @@ TEST_F(RunnerTest, HeadlessScreenshotsOfAChosenFrameAndOfTheLast) {
                       last.string()},
                      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  for (const auto& file : {early, last}) {
+  // A phone's smaller screen, as --window gives it.
+  const auto small = dir / "small.png";
+  ASSERT_EQ(Run({"--frames", "2", "--window", "854x480", "--screenshot", small.string()},
+                "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen").exitCode,
+            0);
+  for (const auto& [file, width, height] : {std::tuple{early, 1280u, 720u}, {last, 1280u, 720u}, {small, 854u, 480u}}) {
     std::ifstream in(file, std::ios::binary);
     char header[24] = {};
     in.read(header, sizeof header);
@@ -230,8 +236,8 @@ TEST_F(RunnerTest, HeadlessScreenshotsOfAChosenFrameAndOfTheLast) {
       return (unsigned char)header[at] << 24 | (unsigned char)header[at + 1] << 16 |
              (unsigned char)header[at + 2] << 8 | (unsigned char)header[at + 3];
     };
-    EXPECT_EQ(be32(16), 1280u);
-    EXPECT_EQ(be32(20), 720u);
+    EXPECT_EQ(be32(16), width) << file;
+    EXPECT_EQ(be32(20), height) << file;
   }
   // A frame the run never reaches is an error, not a silent success.
   const auto late = dir / "late.png";
@@ -273,6 +279,7 @@ TEST_F(RunnerTest, BadOptionsPrintUsageAndExitWithTwo) {
       {"--nope"}, {"--frames", "many"}, {"--frames"}, {"--set", "novalue"}, {"--set", "Big=99999999999:int"},
       {"--frame-dt", "0"}, {"--seconds", "-1"}, {"--at-frame", "3"}, {"--at-frame", "0", "--screenshot", "x.png"},
       {"--service", "tutorialdecision=false"}, {"--service", "tutorialDecision=no"}, {"--service", "feedBase"},
+      {"--window", "100x100"}, {"--window", "wide"}, {"--window", "854x"},
   };
   for (const auto& args : cases) {
     const auto r = Run(args);

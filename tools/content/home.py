@@ -12,8 +12,8 @@ import shop_ui
 
 COURSES = 20
 COLUMNS = 5
-ENTRY = (200, 124)
-GAP = (24, 18)
+ENTRY = (200, 118)
+GAP = (24, 14)
 STAR = 40
 BLACK = [0, 0, 0, 1]
 DIM = [0.02, 0.03, 0.07, 0.78]
@@ -44,10 +44,10 @@ def at(anchor, pos, size, pivot=None):
 
 # ---------------------------------------------------------------- the home panel
 
-def badge(name, icon, value_name, pos, width=220):
+def badge(name, icon, value_name, pos, width=236):
     return image(name, at((1, 1), pos, (width, 76)), "ui/Button.png", CARD, raycast=False, children=[
         image("Icon", at((0, 0.5), (14, 0), (54, 54)), icon, WHITE, raycast=False),
-        label(value_name, "0", rect((0, 0), (1, 1), pos=(30, 0), size=(-84, 0)), 40, WHITE, 4, True),
+        label(value_name, "0", rect((0, 0), (1, 1), pos=(28, 0), size=(-100, 0)), 38, WHITE, 5, True),
     ])
 
 
@@ -78,9 +78,9 @@ def open_overlay(panel, other):
 def home_panel():
     title = shadowed("Title", "STUNTLINE", at((0, 1), (56, -36), (700, 120)), 96, align=3)
     subtitle = label("Subtitle", "MOTO STUNT TRIALS", at((0, 1), (62, -146), (600, 44)), 30, GOLD, 3, True)
-    stars = badge("StarBadge", "ui/StarEarned.png", "StarText", (-272, -32), 200)
+    stars = badge("StarBadge", "ui/StarEarned.png", "StarText", (-32, -120))
     coins = badge("CoinBadge", "ui/Coin.png", "Coin", (-32, -32))
-    gift = image("Gift", at((1, 1), (-62, -128), (104, 104)), "ui/Gift.png", WHITE, extra=[
+    gift = image("Gift", at((1, 1), (-90, -214), (104, 104)), "ui/Gift.png", WHITE, extra=[
         {"type": "Button", "onClick": [menu_call("clickonGift"), CLICK], "pressedColor": [0.8, 0.8, 0.8, 1]},
         {"type": "Animator", "controller": "GiftIcon", "defaultState": "GiftIdle"}])
     play = button("Play", at((0, 0), (56, 78), (380, 124)), "PLAY",
@@ -89,9 +89,9 @@ def home_panel():
     side = [("Shop", "SHOP", (0.16, 0.66, 0.4, 1), [CLICK]),
             ("Settings", "SETTINGS", (0.2, 0.46, 0.86, 1), open_overlay("SettingsPanel", "AchievementsPanel")),
             ("Achievements", "TROPHIES", (0.58, 0.3, 0.78, 1), open_overlay("AchievementsPanel", "SettingsPanel"))]
-    buttons = [button(name, at((0, 0), (462 + i * 218, 98), (200, 84)), caption, on_click=calls, color=color, size=30)
+    buttons = [button(name, at((0, 0), (458 + i * 196, 98), (182, 84)), caption, on_click=calls, color=color, size=30)
                for i, (name, caption, color, calls) in enumerate(side)]
-    quit_button = button("Quit", at((1, 0), (-32, 36), (150, 64)), "QUIT", on_click=[CLICK, menu_call("CloseApp")],
+    quit_button = button("Quit", at((1, 0), (-32, 24), (150, 60)), "QUIT", on_click=[CLICK, menu_call("CloseApp")],
                          color=(0.8, 0.22, 0.2, 1), size=28)
     # Reaches past the left edge, where the veil's clear end column lies.
     shade = image("Shade", rect((0, 0), (0.55, 1), pivot=(0, 0.5), pos=(-30, 0), size=(30, 0)), "ui/ShadeLeft.png",
@@ -129,7 +129,8 @@ def level_panel():
     rows = (COURSES + COLUMNS - 1) // COLUMNS
     width = COLUMNS * ENTRY[0] + (COLUMNS - 1) * GAP[0]
     height = rows * ENTRY[1] + (rows - 1) * GAP[1]
-    grid = obj("LevelMain", [rect((0.5, 0.5), pos=(0, -24), size=(width, height))],
+    # Hung under the header, so a wide phone's shorter canvas keeps the two apart.
+    grid = obj("LevelMain", [at((0.5, 1), (0, -104), (width, height), pivot=(0.5, 1))],
                children=[course_entry(n) for n in range(1, COURSES + 1)], layer="UI")
     header = label("Header", "SELECT A COURSE", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -26), size=(0, 64)), 44,
                    WHITE, 4, True)
