@@ -84,6 +84,12 @@ TEST_F(AnimatorTest, DisabledControllerHoldsItsPoseAndScaledTimeDrivesIt) {
   Run(4.0);  // two seconds of game time: a full turn more
   EXPECT_NEAR(wheel.localEulerAngles().z, 90.0f, 0.5f);
   EXPECT_TRUE(animator.IsPlaying("Spin"));
+
+  // One that runs in real time goes on while the game stands still.
+  animator.unscaledTime = true;
+  engine->time().timeScale = 0.0f;
+  Run(0.5);
+  EXPECT_NEAR(wheel.localEulerAngles().z, 180.0f, 0.5f);
 }
 
 TEST_F(AnimatorTest, ActiveTrackTogglesAChildAndTheDefaultStateWaitsForEnabling) {

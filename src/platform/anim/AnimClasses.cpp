@@ -12,6 +12,7 @@ void RegisterAnimClasses(Registry& registry) {
   registry.Class<Animator>("Animator")
       .Field("controller", &Animator::controller)
       .Field("defaultState", &Animator::defaultState)
+      .Field("unscaledTime", &Animator::unscaledTime)
       .State("state", [](const Animator& a) { return a.currentState(); })
       .State("time", [](const Animator& a) { return a.normalizedTime(); })
       .State("playing", [](const Animator& a) { return a.IsPlaying(a.currentState()); });

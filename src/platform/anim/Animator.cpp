@@ -42,7 +42,10 @@ void Animator::Start() {
   if (!state_ && !defaultState.empty()) Play(defaultState);
 }
 
-void Animator::Update() { Advance(engine().time().deltaTime()); }
+void Animator::Update() {
+  const Time& time = engine().time();
+  Advance(unscaledTime ? time.unscaledDeltaTime() : time.deltaTime());
+}
 
 void Animator::Play(const std::string& state, int, float normalizedTime) {
   const std::shared_ptr<AnimationController>& source = controller.asset;

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the named states of an AnimationController on its object and the
-// objects below it, in scaled game time (a time scale of 0 holds the pose).
+// objects below it, in scaled game time (a time scale of 0 holds the pose), or
+// in real time when unscaledTime is set (a hint that pulses on a frozen game).
 // One state plays at a time; a state that does not loop holds its last pose.
 // A disabled Animator holds its pose: nothing advances until it is enabled
 // again, and it then goes on from where it stopped. The default state plays at
@@ -26,6 +27,8 @@ class Animator : public Behaviour {
   AssetRef<AnimationController> controller;
   /// Played at set-up when not empty.
   std::string defaultState;
+  /// Advance in real frame time, which a time scale of 0 does not stop.
+  bool unscaledTime = false;
 
   /// Play a state from normalizedTime (0 its start, 1 its end) of its length,
   /// restarting it when it is already playing; the pose shows at once. There is
@@ -41,7 +44,7 @@ class Animator : public Behaviour {
   /// How far through the current state, 0 to 1 (a looping state wraps).
   float normalizedTime() const;
 
-  /// Advance by dt seconds and pose the targets (Update calls this with the scaled frame time).
+  /// Advance by dt seconds and pose the targets (Update calls this with the scaled or the real frame time).
   void Advance(float dt);
 
   void Start() override;
