@@ -6,6 +6,7 @@
 #include "level/GameManager.h"
 #include "level/SavePoint.h"
 #include "level/TimeCounter.h"
+#include "menu/UIManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -158,6 +159,12 @@ void CanvasManager::Home() {
   ShowInterstitial();
   BikeController::gameOverBool = true;
   engine().scenes().LoadSceneAsync("Home");
+}
+
+void CanvasManager::CourseList() {
+  if (Leaving()) return;
+  UIManager::openCourseList = true;
+  Home();
 }
 
 void CanvasManager::NextLevel() {

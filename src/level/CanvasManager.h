@@ -31,6 +31,8 @@ class CanvasManager : public Behaviour {
   void LevelReset();
   /// Back to the home menu.
   void Home();
+  /// The tutorial-end panel's way on: back to the home menu, opened on the course list.
+  void CourseList();
   /// Clear the run's checkpoint, time and star count; loads nothing.
   void Retry();
   /// Load the next course.

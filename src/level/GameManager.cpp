@@ -1,5 +1,7 @@
 #include "level/GameManager.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
@@ -33,8 +35,20 @@ void GameManager::Awake() {
       if (*b) (*b)->object().SetActive(false);
     if (TimeText) TimeText->SetActive(false);
     if (AcceButton) AcceButton->interactable = false;
+    for (auto [panel, key] : {std::pair{&AccePanel, "promptThrottle"}, std::pair{&BrackPanel, "promptBrake"},
+                              std::pair{&LeftRightPanel, "promptLean"}, std::pair{&JumpPanel, "promptJump"}})
+      if (*panel)
+        if (Text* line = (*panel)->GetComponentInChildren<Text>(true)) line->SetText(GameText::Get(key));
+    StartCoroutine(TutorialStart());
   }
   if (Preferences* prefs = engine().Service<Preferences>()) prefs->SetInt(PrefKeys::kLvlComplete, 0);
+}
+
+Routine GameManager::TutorialStart() {
+  co_await WaitForSeconds(1);
+  engine().time().timeScale = 1;
+  if (AccePanel) AccePanel->SetActive(true);
+  if (AcceButton) AcceButton->interactable = true;
 }
 
 void GameManager::Start() {

@@ -33,6 +33,10 @@ class GameManager : public Behaviour {
 
   void Awake() override;
   void Start() override;
+
+ private:
+  // The tutorial course's first prompt, for the throttle, a second into the ride.
+  Routine TutorialStart();
 };
 
 }  // namespace stuntline

@@ -16,6 +16,7 @@
 #include "level/SavePoint.h"
 #include "level/StarScript.h"
 #include "level/TimeCounter.h"
+#include "level/TutorialScript.h"
 
 namespace stuntline {
 
@@ -37,6 +38,7 @@ void RegisterLevelClasses(Registry& registry) {
       .Operation("Reset", &CanvasManager::Reset)
       .Operation("LevelReset", &CanvasManager::LevelReset)
       .Operation("Home", &CanvasManager::Home)
+      .Operation("CourseList", &CanvasManager::CourseList)
       .Operation("Retry", &CanvasManager::Retry)
       .Operation("NextLevel", &CanvasManager::NextLevel)
       .Operation("PlayPause", &CanvasManager::PlayPause)
@@ -79,6 +81,7 @@ void RegisterLevelClasses(Registry& registry) {
       .State("s3a", [](const LevelNavigation& n) { return n.s3a; });
   registry.Class<CoinScript>("CoinScript");
   registry.Class<StarScript>("StarScript");
+  registry.Class<TutorialScript>("TutorialScript");
   registry.Class<Rotation>("Rotation");
   registry.Class<BridgeRotationPrivent>("BridgeRotationPrivent");
   registry.Class<LevelCompleteScript>("LevelCompleteScript")

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/store/Preferences.h"
+#include "platform/tutorial/TutorialTracker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -88,6 +89,10 @@ void LevelCompleteScript::OnTriggerEnter(Collider& other) {
       prefs->SetInt(PrefKeys::kTutorial, 1);
       if (prefs->GetString(PrefKeys::kControl, PrefKeys::kButton) == PrefKeys::kTilt)
         prefs->SetString(PrefKeys::kControlBy, PrefKeys::kTilt);
+    }
+    if (TutorialTracker* tracker = engine().Service<TutorialTracker>(); tracker && !tracker->IsComplete()) {
+      tracker->StepComplete();
+      tracker->StepComplete();
     }
     return;
   }

@@ -134,7 +134,11 @@ void RegisterMenuClasses(Registry& registry) {
       .Operation("LevelSelection", &UIManager::LevelSelection)
       .Operation("BikeSelection", &UIManager::BikeSelection)
       .Operation("Man", &UIManager::Man)
-      .Operation("SetBikeColor", &UIManager::SetBikeColor);
+      .Operation("SetBikeColor", &UIManager::SetBikeColor)
+      .Operation("Tutorial", &UIManager::Tutorial)
+      .Operation("next_tutorail", &UIManager::next_tutorail)
+      .Operation("click_on_start", &UIManager::click_on_start)
+      .Operation("tutorialStepsreset", &UIManager::tutorialStepsreset);
   registry.Class<AchievementBoard>("AchievementBoard")
       .Field("Rows", &AchievementBoard::Rows)
       .Field("doneColor", &AchievementBoard::doneColor)
@@ -159,6 +163,7 @@ void ResetMenuStatics() {
   ManDecoration::Instance = {};
   ObjectColor::insatnce = {};
   BikeColorPicker::GetColorName = Color{1, 1, 1, 1};
+  UIManager::openCourseList = false;
 }
 
 void ReportMenuStatics(nlohmann::json& statics) {

@@ -20,6 +20,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/store/Preferences.h"
+#include "platform/tutorial/TutorialTracker.h"
 #include "services/GoogleAds.h"
 #include "state/GameText.h"
 #include "state/GlobalVariable.h"
@@ -75,6 +76,7 @@ void UIManager::Start() {
   StarSet();
   StartCoroutine(AchievementUnlock());
   Gift_open_Flag = true;
+  OpenCourseListIfAsked();
 }
 
 std::string UIManager::TwoDigits(double value) {
@@ -258,10 +260,8 @@ Routine UIManager::wait_disable_gift() {
 
 void UIManager::SetTrue(Object* obj) {
   if (!obj) return;
-  if (obj->name() == "LevelPanel") {
-    // The course list: fresh stars, then shown.
-    StarSet();
-  }
+  // The course list is reached through the tutorial offer.
+  if (obj->name() == "LevelPanel") return Tutorial(obj);
   obj->SetActive(true);
 }
 
@@ -424,6 +424,83 @@ void UIManager::SetBikeColor() {
 void UIManager::PutBackSavedLooks() {
   if (ManDecoration* man = ManDecoration::Instance.Get()) man->ApplySaved();
   if (BikeDecoration* bike = BikeDecoration::Instance.Get()) bike->ApplySaved();
+}
+
+// ---- The tutorial offer.
+
+bool UIManager::openCourseList = false;
+
+void UIManager::Tutorial(Object* Panel) {
+  if (StoredInt(engine(), PrefKeys::kTutorial) == 1) {
+    StarSet();
+    if (Panel) Panel->SetActive(true);
+    return;
+  }
+  GlobalVariable::PlayerLife = 3;
+  next_tutorail();
+}
+
+void UIManager::next_tutorail() {
+  TutorialTracker* tracker = engine().Service<TutorialTracker>();
+  Preferences* prefs = engine().Service<Preferences>();
+  // A run without a tracker offers no tutorial, as a decision against it would.
+  if (!tracker || tracker->CurrentTutorialId().empty()) {
+    if (!tracker || !tracker->Decision() || StoredInt(engine(), PrefKeys::kTutorial) != 0) {
+      if (prefs) prefs->SetInt(PrefKeys::kTutorial, 1);
+      if (Object* list = Level_panel.Get()) list->SetActive(true);
+      return;
+    }
+    tracker->Start(m_TutorialToStart, true);
+    if (tracker->CurrentTutorialId().empty()) {
+      // A scene without the tutorial's id cannot offer it; the list stays within reach.
+      LogError("menu", "{}: no tutorial id to start; the course list opens instead", object().Path());
+      if (Object* list = Level_panel.Get()) list->SetActive(true);
+      return;
+    }
+    // Our tracker's start makes the player Offered at once, and an Offered
+    // player's press shows the offer: shown now rather than at a second press.
+  } else if (tracker->IsComplete()) {
+    if (Object* list = Level_panel.Get()) list->SetActive(true);
+    return;
+  }
+  ShowTutorialOffer();
+}
+
+void UIManager::ShowTutorialOffer() {
+  Object* panel = Tutorial_panel.Get();
+  if (!panel) return;
+  panel->SetActive(true);
+  if (Object* content = panel->GetChild(0)) content->SetActive(true);
+}
+
+void UIManager::tutorialStepsreset() {
+  if (Object* panel = Tutorial_panel.Get()) panel->SetActive(false);
+  if (TutorialTracker* tracker = engine().Service<TutorialTracker>()) {
+    tracker->Reset();
+    tracker->Start(m_TutorialToStart, true);
+  }
+}
+
+void UIManager::click_on_start() {
+  // A second tap while the course loads does nothing: no second click, no load begun afresh.
+  if (engine().scenes().loading()) return;
+  PrepareTutorial(engine());
+  ClickPlay();
+  if (Object* screen = LoadingScreen.Get()) screen->SetActive(true);
+  if (Object* panel = Tutorial_panel.Get()) panel->SetActive(false);
+  engine().time().timeScale = 1;
+  courseLoad_ = engine().scenes().LoadSceneAsync(CourseSceneIndex(0));
+  StartCoroutine(CoverWhileLoading());
+  // Written before the course scene's set-up reads it: the tutorial is ridden with buttons.
+  if (Preferences* prefs = engine().Service<Preferences>())
+    if (prefs->GetString(PrefKeys::kControl, PrefKeys::kButton) == PrefKeys::kTilt)
+      prefs->SetString(PrefKeys::kControlBy, PrefKeys::kButton);
+}
+
+void UIManager::OpenCourseListIfAsked() {
+  if (!openCourseList) return;
+  openCourseList = false;
+  SetTrue(Level_panel.Get());
 }
 
 }  // namespace stuntline

@@ -132,6 +132,21 @@ class UIManager : public Behaviour {
   /// achievement earned and not yet announced, one message after another.
   Routine AchievementUnlock();
 
+  // ---- The tutorial offer.
+  /// The course-list button's way in: the course list for a player who has
+  /// finished the tutorial or is not to be offered it, else the offer.
+  void Tutorial(Object* Panel);
+  /// Where the tutorial tracker sends the course-list button: a new player's
+  /// press starts the tracker, and the offer shows in that same press.
+  void next_tutorail();
+  /// The offer's start button: the tutorial course loads behind the loading
+  /// screen and is ridden with buttons. A tap while a load is under way is ignored.
+  void click_on_start();
+  /// Put the offer away and start the tracked tutorial again from its first step.
+  void tutorialStepsreset();
+  /// Set by the tutorial-end panel's way on: the next home menu opens on the course list.
+  static bool openCourseList;
+
  private:
   void Earn(Object* entry, int slot);
   Routine CoverWhileLoading();
@@ -149,6 +164,10 @@ class UIManager : public Behaviour {
   bool spritesReported_ = false;
   int shownCoin_ = 0;  // the balance the coin label shows
   std::vector<std::string> achievementQueue_;  // messages earned in the check, not shown yet
+
+  // The tutorial offer.
+  void OpenCourseListIfAsked();
+  void ShowTutorialOffer();
 };
 
 }  // namespace stuntline

@@ -44,13 +44,44 @@ std::vector<std::string> KeptRuns() {
   return courses;
 }
 
-TEST(CourseProofs, TheFirstCourseHasAKeptRun) {
+// The numbered courses' kept runs; the tutorial's, 0, ends otherwise and has a test of its own.
+std::vector<std::string> KeptCourseRuns() {
+  std::vector<std::string> courses = KeptRuns();
+  std::erase(courses, "0");
+  return courses;
+}
+
+TEST(CourseProofs, TheTutorialAndTheFirstCourseHaveAKeptRun) {
   const std::vector<std::string> courses = KeptRuns();
-  EXPECT_NE(std::find(courses.begin(), courses.end(), "1"), courses.end());
+  for (const char* kept : {"0", "1"}) EXPECT_NE(std::find(courses.begin(), courses.end(), kept), courses.end()) << kept;
   for (const std::string& n : courses) {
     const int number = std::atoi(n.c_str());
-    EXPECT_TRUE(number >= 1 && number <= 20 && std::to_string(number) == n) << n << ".timeline names no course";
+    EXPECT_TRUE(number >= 0 && number <= 20 && std::to_string(number) == n) << n << ".timeline names no course";
   }
+}
+
+// The tutorial ridden with each prompt answered by its button ends at its finish: the tutorial-end
+// panel at once, "Tutorial" 1, nothing paid, no course keys written, the timer left running.
+TEST(CourseProofs, TheTutorialsKeptRunEndsTheTutorial) {
+  const std::filesystem::path proof = std::filesystem::path(STUNTLINE_ASSET_DIR) / "courses" / "proofs" / "0.timeline";
+  GameRun game;
+  const GameResult r = game.Run({"--level", "0", "--input", proof.string(), "--prefs", game.PrefsFile().string(),
+                                 "--report", game.ReportFile().string(), "--dump", game.DumpFile().string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.report.is_object()) << r.output;
+  EXPECT_FALSE(r.report["statics"]["BikeController"]["crash"].get<bool>()) << "the kept run ends in one piece";
+  EXPECT_EQ(Pref(r.report, "lvl_complete"), 1);
+  EXPECT_EQ(Pref(r.report, "Tutorial"), 1);
+  EXPECT_TRUE(Shown(r, "Canvas/TutorialPanel")) << "the timeline ends too early";
+  EXPECT_FALSE(Shown(r, "Canvas/CompletePanel"));
+  EXPECT_EQ(Pref(r.report, "Coin"), 0);
+  EXPECT_EQ(r.report["statics"]["GlobalVariable"]["TotalStar"], 0);
+  for (const auto& [key, value] : r.report["prefs"].items())
+    EXPECT_EQ(key.find("Level"), std::string::npos) << key << " written by the tutorial";
+  EXPECT_TRUE(r.report["statics"]["TimeCounter"]["TimerBool"].get<bool>());
+  for (const char* prompt : {"AccePanel", "BrackPanel", "LeftRightPanel", "JumpPanel"})
+    EXPECT_FALSE(Shown(r, std::string("Canvas/") + prompt)) << prompt << " left open";
+  EXPECT_EQ(r.report["timeScale"], 1.0) << "no prompt holds the game";
 }
 
 class CourseProof : public ::testing::TestWithParam<std::string> {};
@@ -84,7 +115,7 @@ TEST_P(CourseProof, FinishesItsCourseWithAllThreeStarsInTime) {
   EXPECT_EQ(text, "Pick 3/3 Star");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, CourseProof, ::testing::ValuesIn(KeptRuns()),
+INSTANTIATE_TEST_SUITE_P(Kept, CourseProof, ::testing::ValuesIn(KeptCourseRuns()),
                          [](const ::testing::TestParamInfo<std::string>& course) { return "Course" + course.param; });
 
 // The HUD's buttons answer real taps on course 1 (where they sit on screen, not only their bindings).

@@ -157,7 +157,10 @@ TEST_F(CourseScenes, EveryCourseShowsItsOwnRootWithItsBikeStarsAndFinish) {
       EXPECT_GE((*marker)->anchoredPosition.x, 0.0f);
       EXPECT_LE((*marker)->anchoredPosition.x, 400.0f) << "every star lies between the start and the end point";
     }
-    EXPECT_FALSE(nav->Bomb.empty() || !nav->Bomb[0]);
+    // Every course but the forgiving tutorial hides a bomb.
+    if (n != 0) {
+      EXPECT_FALSE(nav->Bomb.empty() || !nav->Bomb[0]);
+    }
 
     // The finish: a trigger with its script, every panel it shows wired.
     LevelCompleteScript* finish = LevelCompleteScript::Instent.Get();

@@ -74,12 +74,15 @@ TEST_F(MenuFlow, EveryRouteEndsWithOneOfEachPersistentObject) {
     int readers;  // a further reader is not persistent and lives on with the scene that brought it
   } routes[] = {
       {"start-up screens, home", {"--seconds", "15.2"}, "", "Home", 1},
-      {"start-up screens, home, course 1", {"--seconds", "17"}, list + "Course1/Button\n", "Levels", 1},
-      {"start-up screens, home, course 12", {"--seconds", "17"}, list + "Course12/Button\n", "Levels1", 1},
+      // A player who has ridden the tutorial: the course list's button opens the list.
+      {"start-up screens, home, course 1", {"--seconds", "17", "--set", "Tutorial=1"}, list + "Course1/Button\n",
+       "Levels", 1},
+      {"start-up screens, home, course 12", {"--seconds", "17", "--set", "Tutorial=1"}, list + "Course12/Button\n",
+       "Levels1", 1},
       {"home started directly", {"--scene", "Home", "--frames", "10"}, "", "Home", 1},
       {"course 1 started directly", {"--level", "1", "--frames", "10"}, "", "Levels", 1},
       {"course 12 started directly", {"--level", "12", "--frames", "10"}, "", "Levels1", 1},
-      {"course 1, its pause panel's home, course 12", {"--level", "1", "--seconds", "3"},
+      {"course 1, its pause panel's home, course 12", {"--level", "1", "--seconds", "3", "--set", "Tutorial=1"},
        "0.3 click Canvas/Controls/PauseButton\n0.6 click Canvas/Controls/PlayPanel/Box/Home\n"
        "1.5 click HomeCanvas/HomePanel/Play\n2 click HomeCanvas/LevelPanel/LevelMain/Course12/Button\n",
        "Levels1", 1},
@@ -148,7 +151,8 @@ TEST_F(MenuFlow, ACourseChosenFromTheListSetsUpItsRun) {
     SCOPED_TRACE(c.course);
     std::string timeline = "0.2 click HomeCanvas/HomePanel/Play\n";
     for (int tap : c.taps) timeline += "0.5 click HomeCanvas/LevelPanel/LevelMain/Course" + std::to_string(tap) + "/Button\n";
-    const GameResult r = Run({"--scene", "Home", "--frames", "20", "--set", "SavePoint=2"}, timeline);
+    const GameResult r = Run({"--scene", "Home", "--frames", "20", "--set", "SavePoint=2", "--set", "Tutorial=1"},
+                             timeline);
     EXPECT_EQ(r.report["scene"], c.scene);
     const json& values = r.report["statics"]["GlobalVariable"];
     EXPECT_EQ(values["SelectedLevel"], c.course);

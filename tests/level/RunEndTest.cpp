@@ -16,6 +16,7 @@
 #include "level/TimeCounter.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/tutorial/TutorialTracker.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "services/GoogleAds.h"
@@ -193,12 +194,17 @@ TEST_F(RunEnd, TheTutorialFinishEndsTheTutorialAndPaysNothing) {
   prefs->SetString(PrefKeys::kControl, PrefKeys::kTilt);
   prefs->SetString(PrefKeys::kControlBy, PrefKeys::kButton);
   TimeCounter::TimerBool = true;
+  // A tracker that needs three steps: the finish reports two of them.
+  auto& tracker = engine->AddService<TutorialTracker>(prefs, 3, true);
+  tracker.Start("firstRide", true);
   CanvasManager& canvas = MakeCanvas();
   LevelCompleteScript& finish = MakeFinish(canvas);
   Frames(1);
   finish.OnTriggerEnter(Toucher("Wheel"));
   EXPECT_TRUE(canvas.TutorialPanel->activeSelf());
   EXPECT_EQ(prefs->GetInt(PrefKeys::kTutorial, 0), 1);
+  EXPECT_EQ(tracker.StepsDone(), 2);
+  for (const auto& e : prefs->Snapshot()) EXPECT_EQ(e.key.find("Level"), std::string::npos) << e.key << ": a course key";
   EXPECT_EQ(prefs->GetString(PrefKeys::kControlBy, ""), PrefKeys::kTilt) << "the rider's own choice comes back";
   EXPECT_EQ(GlobalVariable::Coin, 300);
   EXPECT_TRUE(TimeCounter::TimerBool);

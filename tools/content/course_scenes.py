@@ -16,7 +16,7 @@ import course_files
 from objects import obj
 
 # Courses whose root is written by hand under prefabs/courses/ instead of made here.
-HAND_WRITTEN = set()
+HAND_WRITTEN = {0}
 SCENES = {"Levels": list(range(0, 11)), "Levels1": [None] + list(range(11, 21))}
 
 

@@ -9,6 +9,7 @@ modules (MORE_PANELS) and, over everything, the loading screen."""
 from menu_ui import (GOLD, WHITE, button, call, canvas, fill, image, label, rect, shadowed, showcase_bike, stage)
 from objects import obj
 import shop_ui
+import tutorial_ui
 
 COURSES = 20
 COLUMNS = 5
@@ -220,6 +221,7 @@ def showroom_panels():
 # menu's fields that point at them.
 MORE_PANELS = []
 MORE_FIELDS = {}
+tutorial_ui.add_offer(MORE_PANELS, MORE_FIELDS, menu_call)
 
 
 def rate_panel():

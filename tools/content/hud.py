@@ -9,6 +9,7 @@ as child 0's child 0 and its label as child 1; the lives' children 0 to 2 are th
 the star markers lie on a bar 400 units long, placed from its start."""
 from menu_ui import GOLD, WHITE, button, call, fill, image, label, rect
 from objects import obj
+import tutorial_ui
 
 BAR_LENGTH = 400  # the star markers are placed at four times their percentage
 SHADE = [0.02, 0.03, 0.07, 0.62]
@@ -128,13 +129,6 @@ def lives():
                children=hearts, layer="UI")
 
 
-def prompt(name, text):
-    # A tutorial prompt across the middle of the screen; the tutorial shows it and the prompted control hides it.
-    return image(name, rect(pos=(0, 40), size=(640, 120)), "generated:gradient?size=32&a=#ffffff&b=#c8c8c8",
-                 [0.1, 0.12, 0.16, 0.7], raycast=False, active=False,
-                 children=[label("Text", text, rect(size=(600, 100)), 34, WHITE, bold=True)])
-
-
 def starting_panel():
     # No veil, and beside the bike rather than over it: the ride can start with it open.
     box = popping_box((460, 300), [
@@ -206,8 +200,9 @@ def message_panel(name, title, text, buttons, size=(700, 360), title_color=GOLD)
 
 
 def tutorial_panel():
+    # Its way on is the course list, in the home menu.
     return message_panel("TutorialPanel", "TUTORIAL COMPLETE", "You have the controls. The courses are waiting!",
-                         [panel_button("Home", "HOME", (0, 36), (260, 84), [canvas_call("Home")], GREEN,
+                         [panel_button("Courses", "COURSES", (0, 36), (300, 84), [canvas_call("CourseList")], GREEN,
                                        keys=["Return"], font=34)])
 
 
@@ -236,8 +231,8 @@ def hud():
                    align=0, bold=True)
     timer = label("Timer", "00:00", rect((1, 1), pivot=(1, 1), pos=(-112, -24), size=(200, 60)), 38,
                   [1, 1, 1, 0.95], align=2, bold=True, extra=[{"type": "TimeCounter"}])
-    prompts = [prompt("AccePanel", "Hold GAS to ride"), prompt("BrackPanel", "Press BRAKE to slow down"),
-               prompt("LeftRightPanel", "Lean with the arrows"), prompt("JumpPanel", "Press JUMP to hop")]
+    drive_controls = controls()
+    prompts = tutorial_ui.prompts(drive_controls)
     manager = obj("GameManager", [
         {"type": "GameManager", "AccePanel": "AccePanel", "BrackPanel": "BrackPanel",
          "LeftRightPanel": "LeftRightPanel", "JumpPanel": "JumpPanel",
@@ -254,7 +249,7 @@ def hud():
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                           manager_fields,
                           {"type": "AudioSource", "clip": "sounds/click.wav", "playOnAwake": False, "loop": False}],
-               children=[air, flip, title, number, timer, lives(), progress_bar(), controls()] + prompts + [
+               children=[air, flip, title, number, timer, lives(), progress_bar(), drive_controls] + prompts + [
                    starting_panel(), game_over_panel(), complete_panel(), tutorial_panel(), congratulation_panel(),
                    loading_panel(),
                    # The drive buttons call the rider input; it finds the bike by its tag. A course

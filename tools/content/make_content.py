@@ -44,6 +44,7 @@ import pickups  # noqa: E402
 import pieces  # noqa: E402
 import shop_ui  # noqa: E402
 import startup_screens  # noqa: E402
+import tutorial_ui  # noqa: E402
 from objects import dump  # noqa: E402
 
 ASSETS = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -54,7 +55,7 @@ def outputs():
     out = materials.outputs()
     out["prefabs/Bike.prefab.json"] = dump(bike.bike_prefab())
     for subject in (pieces, pickups, course_setup, looks, persistent, menu_ui, startup_screens, home, art, hud_art,
-                    home_art, shop_ui, course_scenes):
+                    home_art, shop_ui, course_scenes, tutorial_ui):
         out.update(subject.outputs(dump))
     return out
 
