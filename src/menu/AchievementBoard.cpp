@@ -54,7 +54,8 @@ void AchievementBoard::Fill() {
     if (UiImage* fillImage = bar ? Picture(*bar, 0) : nullptr)
       fillImage->fillAmount = done ? 1.0f : static_cast<float>(std::clamp(a.Value(*prefs, stars) / a.goal, 0.0, 1.0));
     if (Text* t = Label(*row, 5)) {
-      t->SetText(GameText::Get(announced ? "achievementAnnounced" : earned ? "achievementEarned" : "achievementLocked"));
+      const char* state = announced ? "achievementAnnounced" : earned ? "achievementEarned" : "achievementLocked";
+      t->SetText(GameText::Get(state));
       t->color = done ? doneColor : openColor;
     }
   }

@@ -377,7 +377,8 @@ Routine UIManager::AchievementUnlock() {
     achievementQueue_.push_back(GameText::Get(a.messageKey));
     prefs->SetInt(a.flag, 1);
   }
-  if (AchievementBoard* board = engine().FindObjectOfType<AchievementBoard>()) board->Fill();  // open: show them unlocked
+  // An open trophies panel shows them unlocked at once.
+  if (AchievementBoard* board = engine().FindObjectOfType<AchievementBoard>()) board->Fill();
   for (std::size_t next = 0; next < achievementQueue_.size(); ++next) {
     const auto free = [] { return !MessagePanel::Instance || !MessagePanel::Instance->Active(); };
     if (!free()) co_await WaitUntil(free);
