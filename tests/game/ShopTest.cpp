@@ -10,8 +10,10 @@
 #include "menu/BikeColorPicker.h"
 #include "menu/BikeDecoration.h"
 #include "menu/ManDecoration.h"
+#include "menu/ObjectColor.h"
 #include "menu/UIManager.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/UiSystem.h"
@@ -281,6 +283,24 @@ TEST_F(ShopTest, SavedPaintIsReadWithEitherDecimalMarkAndAnythingElsePaintsWhite
   MakeShop();
   EXPECT_EQ(paint->color, (Color{0, 0.5f, 1, 1}));
   EXPECT_EQ(picker->GetColor(), (Color{0, 0.5f, 1, 1}));
+}
+
+TEST_F(ShopTest, ObjectColorPaintsOnlyTheBikePaint) {
+  const struct {
+    const char* material;
+    bool painted;
+  } meshes[] = {{"BikeColor", true}, {"BikeColor (Instance)", true}, {"BikeChrome", false}};
+  const Color red{1, 0, 0, 1};
+  for (const auto& m : meshes) {
+    SCOPED_TRACE(m.material);
+    Object& mesh = engine->CreateObject("Tank");
+    mesh.AddComponent<MeshRenderer>()->material = MakeMaterial(m.material);
+    auto* colour = mesh.AddComponent<ObjectColor>();
+    Frames(1);
+    EXPECT_EQ(ObjectColor::insatnce.Get(), colour);
+    colour->OnSetColor(red);
+    EXPECT_EQ(colour->OnGetColor() == red, m.painted);
+  }
 }
 
 }  // namespace
