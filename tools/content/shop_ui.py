@@ -90,37 +90,46 @@ def item(s, k):
         {"type": "ListBox"}], children=[price_label, swatch, buy], layer="UI")
 
 
-def shop_list(s, active):
-    """A slot's list: child 0 its title, then one item a look."""
-    title = label("Title", s["tab"], rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -4), size=(0, 0)), 20, WHITE)
-    title["active"] = False  # the tab above names the list; the title only keeps child 0 free of items
+TAB = (150, 50, 10)  # width, height, gap
+
+
+def tab_x(i, count):
+    """The centre of tab i of count, from the middle of the showroom."""
+    width, _, gap = TAB
+    return -(count * width + (count - 1) * gap) / 2 + width / 2 + i * (width + gap)
+
+
+def marker(i, count):
+    """A gold bar along the panel's top edge under its own tab (the panel's child 0, never an item)."""
+    return image("Marker", rect((0.5, 1), pivot=(0.5, 1), pos=(tab_x(i, count), -3), size=(TAB[0] - 24, 6)), None,
+                 GOLD, raycast=False)
+
+
+def shop_list(s, active, tab, tabs_count):
+    """A slot's list: child 0 the marker of its tab, then one item a look."""
     items = [item(s, k) for k in range(1, len(s["goods"]) + 1)]
     return obj(s["list"], [
         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=LIST_SIZE),
         {"type": "Image", "sprite": "ui/Panel.png", "color": PANEL_TINT},
         {"type": "CircularList", "spacing": SPACING},
-        {"type": "BikeChange"}], children=[title] + items, layer="UI", active=active)
+        {"type": "BikeChange"}], children=[marker(tab, tabs_count)] + items, layer="UI", active=active)
 
 
 def tabs(room, names, extra_panels=()):
     """One tab a list (and the paint panel), each showing its own and hiding the others."""
     panels = [slot(n)["list"] for n in names] + list(extra_panels)
     captions = [slot(n)["tab"] for n in names] + ["PAINT" for _ in extra_panels]
-    width, gap = 150, 10
-    left = -(len(panels) * width + (len(panels) - 1) * gap) / 2 + width / 2
     out = []
     for i, (panel, caption) in enumerate(zip(panels, captions)):
         clicks = [hide_buttons()]
         clicks += [menu_call("SetFalse", "%s/%s/%s" % (CANVAS, room, p)) for p in panels if p != panel]
         clicks += [menu_call("SetTrue", "%s/%s/%s" % (CANVAS, room, panel))]
-        out.append(button("Tab" + caption.capitalize(), rect((0.5, 0), pivot=(0.5, 0), pos=(left + i * (width + gap),
-                                                                                                  LIST_SIZE[1] + 28),
-                                                             size=(width, 50)), caption, on_click=clicks,
-                          color=TAB_BLUE, size=24))
+        at = rect((0.5, 0), pivot=(0.5, 0), pos=(tab_x(i, len(panels)), LIST_SIZE[1] + 28), size=TAB[:2])
+        out.append(button("Tab" + caption.capitalize(), at, caption, on_click=clicks, color=TAB_BLUE, size=24))
     return out
 
 
-def paint_panel():
+def paint_panel(tab, tabs_count):
     """The paint: the picker, its price and the button that buys the colour it shows."""
     # Held, the grip drags the picker about the screen.
     grip = obj("Grip", [rect((0, 1), pivot=(0.5, 0.5), pos=(-22, 22), size=(36, 36)),
@@ -141,7 +150,8 @@ def paint_panel():
               raycast=False)])
     return obj(PAINT, [
         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=LIST_SIZE),
-        {"type": "Image", "sprite": "ui/Panel.png", "color": PANEL_TINT}], children=[picker, price, buy], layer="UI",
+        {"type": "Image", "sprite": "ui/Panel.png", "color": PANEL_TINT}],
+        children=[marker(tab, tabs_count), picker, price, buy], layer="UI",
         active=False)
 
 
@@ -163,11 +173,13 @@ def top_bar(title, back_to, switch_caption, switch_calls):
     return [header, back, switch, balance]
 
 
-def showroom(name, title, names, back_to, switch_caption, switch_calls, extra=()):
-    lists = [shop_list(slot(n), i == 0) for i, n in enumerate(names)]
-    extra_panels = [PAINT] if extra else []
+def showroom(name, title, names, back_to, switch_caption, switch_calls, paint=False):
+    count = len(names) + (1 if paint else 0)
+    lists = [shop_list(slot(n), i == 0, i, count) for i, n in enumerate(names)]
+    extra_panels = [PAINT] if paint else []
     children = top_bar(title, back_to, switch_caption, switch_calls) + tabs(name, names, extra_panels) + lists
-    children += list(extra)
+    if paint:
+        children.append(paint_panel(len(names), count))
     return obj(name, [fill()], children=children, layer="UI", active=False)
 
 
@@ -178,7 +190,7 @@ def showrooms(home_panel):
                 menu_call("SetTrue", "%s/%s" % (CANVAS, RIDER_ROOM)), menu_call("Man")]
     to_bike = [hide_buttons(), menu_call("SetFalse", "%s/%s" % (CANVAS, RIDER_ROOM)),
                menu_call("SetTrue", "%s/%s" % (CANVAS, BIKE_ROOM)), menu_call("BikeSelection")]
-    return [showroom(BIKE_ROOM, "BIKE SHOP", BIKE_SLOTS, home_panel, "RIDER \u25b6", to_rider, [paint_panel()]),
+    return [showroom(BIKE_ROOM, "BIKE SHOP", BIKE_SLOTS, home_panel, "RIDER \u25b6", to_rider, paint=True),
             showroom(RIDER_ROOM, "RIDER SHOP", RIDER_SLOTS, home_panel, "BIKE \u25b6", to_bike)]
 
 
