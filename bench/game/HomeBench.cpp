@@ -1,17 +1,21 @@
 // The home scene: loaded asynchronously in place of a course scene, as the way
 // home from a course does, from the load's start to its first interactive frame
 // (the frame after the swap, when the menu has set itself up and answers its
-// buttons), the course scene's teardown included. Game logic only (no drawing,
-// no sound device), as a headless run.
+// buttons), the course scene's teardown included. No sound device; drawn off
+// screen with the argument 1 (the first load's pictures new to the GPU), game
+// logic only with 0, as a headless run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "GameBenchKit.h"
 #include "menu/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 #include "state/GlobalVariable.h"
 
 namespace stuntline {
@@ -24,9 +28,17 @@ using bench::Ms;
 void BM_HomeSceneLoadToFirstFrame(benchmark::State& state) {
   auto engine = GameEngine();
   if (!engine) return state.SkipWithError("no project settings");
+  if (state.range(0) == 1) {
+    RendererConfig config;
+    config.headless = true;
+    Renderer& renderer = engine->AddService<Renderer>(config);
+    if (!renderer.ready()) return state.SkipWithError("no GL context");
+    UiSystem* ui = engine->Service<UiSystem>();
+    renderer.SetScreenQuadSource([ui](std::vector<ScreenQuad>& quads) { ui->BuildQuads(quads); });
+  }
   engine->scenes().SetDeterministic(false);  // read beside the running scene, as on the phone
-  double worstMs = 0, totalMs = 0;
-  int loads = 0;
+  double worstMs = 0, totalMs = 0, worstFrameMs = 0, firstFrameMs = 0;
+  int loads = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     GlobalVariable::SelectedLevel = 1;
@@ -36,9 +48,16 @@ void BM_HomeSceneLoadToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = Clock::now();
     auto load = engine->scenes().LoadSceneAsync("Home");
-    while (engine->scenes().loading() && !load->failed()) engine->Frame(1.0 / 60);
+    while (engine->scenes().loading() && !load->failed()) {
+      const auto t0 = Clock::now();
+      engine->Frame(1.0 / 60);
+      worstFrameMs = std::max(worstFrameMs, Ms(Clock::now() - t0));
+      ++frames;
+    }
     if (load->failed()) return state.SkipWithError("the home scene did not load");
+    const auto t0 = Clock::now();
     engine->Frame(1.0 / 60);
+    firstFrameMs = std::max(firstFrameMs, Ms(Clock::now() - t0));
     const double ms = Ms(Clock::now() - start);
     if (!UIManager::Instance) return state.SkipWithError("the home menu did not set up");
     worstMs = std::max(worstMs, ms);
@@ -47,8 +66,11 @@ void BM_HomeSceneLoadToFirstFrame(benchmark::State& state) {
   }
   state.counters["mean_load_ms"] = totalMs / std::max(loads, 1);
   state.counters["worst_load_ms"] = worstMs;
+  state.counters["frames_while_loading"] = static_cast<double>(frames) / std::max(loads, 1);
+  state.counters["longest_loading_frame_ms"] = worstFrameMs;  // the course drawn on, then the swap
+  state.counters["longest_first_frame_ms"] = firstFrameMs;
 }
-BENCHMARK(BM_HomeSceneLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HomeSceneLoadToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace stuntline
