@@ -1,8 +1,10 @@
 #pragma once
 // The course benchmarks' engine: every game class and the services a headless
-// run has, over the shipped assets, and a millisecond clock.
+// run has, over the shipped assets, an off-screen renderer for the benchmarks
+// that draw, and a millisecond clock.
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "app/GameClasses.h"
 #include "platform/audio/AudioSystem.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/UiSystem.h"
 
@@ -33,6 +36,17 @@ inline std::unique_ptr<Engine> GameEngine() {
   engine->AddService<PhysicsWorld>();
   engine->AddService<AudioSystem>(AudioConfig{.headless = true});
   return engine;
+}
+
+/// An off-screen renderer drawing the scene and its UI, as a headless run's picture; null without a GL context.
+inline Renderer* AddOffscreenRenderer(Engine& engine) {
+  RendererConfig config;
+  config.headless = true;
+  Renderer& renderer = engine.AddService<Renderer>(config);
+  if (!renderer.ready()) return nullptr;
+  UiSystem* ui = engine.Service<UiSystem>();
+  renderer.SetScreenQuadSource([ui](std::vector<ScreenQuad>& quads) { ui->BuildQuads(quads); });
+  return &renderer;
 }
 
 }  // namespace stuntline::bench

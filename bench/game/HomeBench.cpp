@@ -8,14 +8,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "GameBenchKit.h"
 #include "menu/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UiSystem.h"
 #include "state/GlobalVariable.h"
 
 namespace stuntline {
@@ -28,14 +25,7 @@ using bench::Ms;
 void BM_HomeSceneLoadToFirstFrame(benchmark::State& state) {
   auto engine = GameEngine();
   if (!engine) return state.SkipWithError("no project settings");
-  if (state.range(0) == 1) {
-    RendererConfig config;
-    config.headless = true;
-    Renderer& renderer = engine->AddService<Renderer>(config);
-    if (!renderer.ready()) return state.SkipWithError("no GL context");
-    UiSystem* ui = engine->Service<UiSystem>();
-    renderer.SetScreenQuadSource([ui](std::vector<ScreenQuad>& quads) { ui->BuildQuads(quads); });
-  }
+  if (state.range(0) == 1 && !bench::AddOffscreenRenderer(*engine)) return state.SkipWithError("no GL context");
   engine->scenes().SetDeterministic(false);  // read beside the running scene, as on the phone
   double worstMs = 0, totalMs = 0, worstFrameMs = 0, firstFrameMs = 0;
   int loads = 0, frames = 0;

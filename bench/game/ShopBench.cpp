@@ -35,12 +35,10 @@ int Changed(const Image& a, const Image& b) {
 void BM_ShopLookShowsInTheNextFrame(benchmark::State& state) {
   auto engine = bench::GameEngine();
   if (!engine) return state.SkipWithError("no project settings");
-  RendererConfig config;
-  config.headless = true;
-  Renderer& renderer = engine->AddService<Renderer>(config);
-  if (!renderer.ready()) return state.SkipWithError("no GL context");
+  Renderer* drawn = bench::AddOffscreenRenderer(*engine);
+  if (!drawn) return state.SkipWithError("no GL context");
+  Renderer& renderer = *drawn;
   UiSystem* ui = engine->Service<UiSystem>();
-  renderer.SetScreenQuadSource([ui](std::vector<ScreenQuad>& quads) { ui->BuildQuads(quads); });
   if (!engine->scenes().LoadSceneNow("Home")) return state.SkipWithError("the home scene did not load");
   engine->Frame(1.0 / 60);  // the menu and the shop set themselves up
   UIManager* menu = UIManager::Instance.Get();
