@@ -35,6 +35,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/tutorial/TutorialTracker.h"
 #include "platform/ui/UiSystem.h"
+#include "services/ServicesClasses.h"
 #include "state/KeyBindings.h"
 #include "state/GlobalVariable.h"
 
@@ -170,10 +171,11 @@ bool Runner::StartEngine(std::string& error) {
   engine_->AddService<TutorialTracker>(&prefs, serviceSettings.tutorialSteps, serviceSettings.tutorialDecision);
 
   // The outside world: transfers and their heavy lifting hand their results
-  // over at the start of a frame, before any handler looks for them.
+  // over at the start of a frame, before any handler looks for them. A
+  // headless run waits for them there, so its frames repeat exactly.
   engine_->AddService<AppDataDir>(dataDir);
-  engine_->AddService<HttpClient>();
-  engine_->AddService<BackgroundTasks>();
+  engine_->AddService<HttpClient>(options_.headless);
+  engine_->AddService<BackgroundTasks>(options_.headless);
   engine_->AddService<UrlOpener>(options_.headless);
   engine_->AddService<ShareSheet>(options_.headless);
   engine_->AddService<PackageManager>(dataDir);
@@ -407,6 +409,10 @@ bool Runner::WriteReport() const {
   if (const ShareSheet* sheet = engine_->Service<ShareSheet>())
     for (const ShareSheet::Shared& s : sheet->shared()) shared.push_back({{"subject", s.subject}, {"text", s.text}});
   r["shared"] = std::move(shared);
+  nlohmann::json cache;
+  const AppDataDir* data = engine_->Service<AppDataDir>();
+  ReportServicesCache(data ? data->path() : std::filesystem::path(), cache);
+  r["promotionCache"] = std::move(cache);
   AddGameReport(r);
   return WriteJson(options_.reportFile, r);
 }

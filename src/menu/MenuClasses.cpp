@@ -138,7 +138,17 @@ void RegisterMenuClasses(Registry& registry) {
       .Operation("Tutorial", &UIManager::Tutorial)
       .Operation("next_tutorail", &UIManager::next_tutorail)
       .Operation("click_on_start", &UIManager::click_on_start)
-      .Operation("tutorialStepsreset", &UIManager::tutorialStepsreset);
+      .Operation("tutorialStepsreset", &UIManager::tutorialStepsreset)
+
+      // The outside services' operations.
+      .Operation("Video", &UIManager::Video)
+      .Operation("ShowAd", &UIManager::ShowAd)
+      .Operation("Rateas", &UIManager::Rateas)
+      .Operation("Share", &UIManager::Share)
+      .Operation("MoreApp", &UIManager::MoreApp)
+      .Operation("DownloadButton", &UIManager::DownloadButton)
+      .Operation("adDownloadButton", &UIManager::adDownloadButton)
+      .Operation("adCloseButton", &UIManager::adCloseButton);
   registry.Class<AchievementBoard>("AchievementBoard")
       .Field("Rows", &AchievementBoard::Rows)
       .Field("doneColor", &AchievementBoard::doneColor)

@@ -15,13 +15,19 @@
 #include "menu/ShopSlot.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ServiceSettings.h"
 #include "platform/input/Input.h"
+#include "platform/net/ShareSheet.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/store/Preferences.h"
 #include "platform/tutorial/TutorialTracker.h"
+#include "platform/ui/UiSystem.h"
 #include "services/GoogleAds.h"
+#include "services/ReadJson.h"
 #include "state/GameText.h"
 #include "state/GlobalVariable.h"
 #include "state/PrefKeys.h"
@@ -270,6 +276,8 @@ void UIManager::SetFalse(Object* obj) {
 }
 
 void UIManager::CloseApp() {
+  if (GoogleAds* ads = GoogleAds::Instance.Get()) return ads->ShowInterstitialATThankyou();
+  // Without the advert object there is no one to run the farewell on.
   if (Object* farewell = thankyouPanel.Get()) farewell->SetActive(true);
   engine().Quit();
 }
@@ -502,6 +510,102 @@ void UIManager::OpenCourseListIfAsked() {
   if (!openCourseList) return;
   openCourseList = false;
   SetTrue(Level_panel.Get());
+}
+
+// ---- Outside services.
+
+namespace {
+
+constexpr int kRatingButtons = 5;
+constexpr int kReviewMessageChild = 3;
+
+}  // namespace
+
+std::string UIManager::StorePage(const Engine& engine) {
+  const ServiceSettings* s = engine.Service<ServiceSettings>();
+  return s ? s->storeBase + "/store/apps/details?id=" + s->packageId : std::string();
+}
+
+void UIManager::Video() {
+  MessagePanel* panel = MessagePanel::Instance.Get();
+  if (!panel) return;
+  Ref<UIManager> menu(this);
+  panel->Show("watch video & get 500 Coin ", "Watch", [menu] {
+    // Watch while a series is still running starts nothing new.
+    GoogleAds* ads = GoogleAds::Instance.Get();
+    if (UIManager* self = menu.Get(); ads && self) ads->StartSeries(*self);
+    if (MessagePanel* p = MessagePanel::Instance.Get()) p->Close();
+  });
+}
+
+void UIManager::ShowAd() {
+  if (Object* panel = ApPanel.Get()) panel->SetActive(true);
+  if (ReadJson* feed = ReadJson::Instance.Get()) feed->ShowOfflineAdsHome(iconTex.Get(), imageLandscape.Get());
+}
+
+Routine UIManager::Show_interAd_in_thankyoupanel(Engine& engine) {
+  if (AudioSystem* audio = engine.Service<AudioSystem>()) audio->SetVolume(0);
+  if (GoogleAds* ads = GoogleAds::Instance.Get()) ads->thankyouflag = false;
+  if (UIManager* menu = Instance.Get())
+    if (Object* farewell = menu->thankyouPanel.Get()) farewell->SetActive(true);
+  co_await WaitForSeconds(2);
+  engine.Quit();
+}
+
+void UIManager::Rateas(int No) {
+  if (No < 1 || No > kRatingButtons) return;
+  Object* panel = RateauPanel.Get();
+  // The button just clicked; pressed from code, the panel's own button No stands in for it.
+  const UiSystem* ui = engine().Service<UiSystem>();
+  Object* chosen = ui ? ui->selectedObject() : nullptr;
+  Object* row = chosen ? chosen->parent() : nullptr;
+  if (!row || row->GetChild(No) != chosen) {
+    row = panel ? panel->GetChild(1) : nullptr;
+    chosen = row ? row->GetChild(No) : nullptr;
+  }
+  auto look = [this](Object* button, std::size_t entry) {
+    UiImage* image = button ? button->GetComponent<UiImage>() : nullptr;
+    if (image && entry < RateasSprite.size()) image->sprite = RateasSprite[entry];
+  };
+  Object* review = No <= 3 && panel ? panel->GetChild(kReviewMessageChild) : nullptr;
+  Animator* anim = review ? review->GetComponent<Animator>() : nullptr;
+  if (review) {
+    review->SetActive(true);
+    if (anim) anim->SetEnabled(true);
+  }
+  for (int k = 1; k <= kRatingButtons; ++k) look(row ? row->GetChild(k) : nullptr, static_cast<std::size_t>(k + 4));
+  look(chosen, static_cast<std::size_t>(No - 1));
+  if (No <= 3) {
+    if (anim) anim->Play("ReviewAnim", -1, 0.0f);
+    return;
+  }
+  if (UrlOpener* opener = engine().Service<UrlOpener>()) opener->Open(StorePage(engine()));
+  if (Preferences* prefs = engine().Service<Preferences>()) prefs->SetInt(PrefKeys::kRateupDone, 1);
+}
+
+void UIManager::Share() {
+  ShareSheet* sheet = engine().Service<ShareSheet>();
+  const ServiceSettings* s = engine().Service<ServiceSettings>();
+  if (!sheet || !s) return;
+  sheet->Share(s->productName, "Download and enjoy this amazing game \n " + StorePage(engine()));
+}
+
+void UIManager::MoreApp() {
+  const ServiceSettings* s = engine().Service<ServiceSettings>();
+  UrlOpener* opener = engine().Service<UrlOpener>();
+  if (s && opener) opener->Open(s->storeBase + "/store/apps/developer?id=" + s->developerId);
+}
+
+void UIManager::DownloadButton() {
+  if (ReadJson* feed = ReadJson::Instance.Get()) feed->ClickonDownloadButton();
+}
+
+void UIManager::adDownloadButton() {
+  if (ReadJson* feed = ReadJson::Instance.Get()) feed->ClickonDownloadButton();
+}
+
+void UIManager::adCloseButton() {
+  if (ReadJson* feed = ReadJson::Instance.Get()) feed->clickCloseButton();
 }
 
 }  // namespace stuntline

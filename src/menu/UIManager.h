@@ -127,6 +127,29 @@ class UIManager : public Behaviour {
   /// Build index of the scene holding a course: "Levels" up to 10, "Levels1" from 11.
   static int CourseSceneIndex(int LNo);
 
+  // ---- Outside services: the rewarded-video offer, the home promotion panel,
+  // the quit sequence, rating, sharing and the store links.
+  /// Offer the rewarded video; its Watch starts the probe cycles on this menu.
+  void Video();
+  /// Show the home promotion panel, filled from the promotion cache.
+  void ShowAd();
+  /// The quit sequence, run on the advert object: every sound muted, the
+  /// thank-you screen, then 2 seconds of game time later the app quits.
+  static Routine Show_interAd_in_thankyoupanel(Engine& engine);
+  /// Rate the game No stars (1 to 5): 1 to 3 show the review message, 4 and 5 open the game's store page.
+  void Rateas(int No);
+  /// Share the game's store page.
+  void Share();
+  /// Open the maker's page in the store.
+  void MoreApp();
+  /// The promotion panels' download buttons: the store link of the app shown last.
+  void DownloadButton();
+  void adDownloadButton();
+  /// The promotion image's close button.
+  void adCloseButton();
+  /// The address of the game's own page in the store.
+  static std::string StorePage(const Engine& engine);
+
   // ---- Achievements.
   /// Five seconds of game time after the menu's set-up, announce every
   /// achievement earned and not yet announced, one message after another.

@@ -1,5 +1,6 @@
 #pragma once
 // The outside-service classes the scene files may name.
+#include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 
 namespace stuntline {
@@ -16,5 +17,7 @@ void ResetServicesStatics();
 void ReportServicesStatics(nlohmann::json& statics);
 /// Write how often each advert hook was called, with the unscaled time of each call.
 void ReportServicesHooks(nlohmann::json& hooks);
+/// The promotion cache's files present in the data folder, name to size in bytes.
+void ReportServicesCache(const std::filesystem::path& dataDir, nlohmann::json& cache);
 
 }  // namespace stuntline

@@ -73,13 +73,14 @@ TEST_F(MenuFlow, EveryRouteEndsWithOneOfEachPersistentObject) {
     const char* scene;
     int readers;  // a further reader is not persistent and lives on with the scene that brought it
   } routes[] = {
-      {"start-up screens, home", {"--seconds", "15.2"}, "", "Home", 1},
+      // The home scene holds a reader of its own for its more-games list.
+      {"start-up screens, home", {"--seconds", "15.2"}, "", "Home", 2},
       // A player who has ridden the tutorial: the course list's button opens the list.
       {"start-up screens, home, course 1", {"--seconds", "17", "--set", "Tutorial=1"}, list + "Course1/Button\n",
        "Levels", 1},
       {"start-up screens, home, course 12", {"--seconds", "17", "--set", "Tutorial=1"}, list + "Course12/Button\n",
        "Levels1", 1},
-      {"home started directly", {"--scene", "Home", "--frames", "10"}, "", "Home", 1},
+      {"home started directly", {"--scene", "Home", "--frames", "10"}, "", "Home", 2},
       {"course 1 started directly", {"--level", "1", "--frames", "10"}, "", "Levels", 1},
       {"course 12 started directly", {"--level", "12", "--frames", "10"}, "", "Levels1", 1},
       {"course 1, its pause panel's home, course 12", {"--level", "1", "--seconds", "3", "--set", "Tutorial=1"},

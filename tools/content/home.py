@@ -10,6 +10,7 @@ from menu_ui import (GOLD, WHITE, button, call, canvas, fill, image, label, rect
 from objects import obj
 import shop_ui
 import tutorial_ui
+import services_ui
 
 COURSES = 20
 COLUMNS = 5
@@ -289,6 +290,7 @@ def home():
     objects = stage(HOME_VIEW[0], HOME_VIEW[1], pad=(BIKE_AT[0], BIKE_AT[2]),
                     camera_extra=[{"type": "CameraRotation"}])
     objects += [showcase_bike(position=BIKE_AT)] + poses + [music, ui]
+    services_ui.add(ui, objects)
     return shop_ui.furnish({"version": 1, "name": "Home", "objects": objects})
 
 

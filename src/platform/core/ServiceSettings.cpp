@@ -12,12 +12,13 @@ namespace stuntline {
 
 namespace {
 
-enum class Shape { Base, Url, PackageId, Text, Flag, Steps };
+enum class Shape { Base, Url, PackageId, Text, Flag, Steps, Seconds };
 
 struct KeyInfo {
   const char* key;
   Shape shape;
-  std::string ServiceSettings::*text;  // null for the flag and the steps
+  std::string ServiceSettings::*text;  // null for the flag, the steps and the timeouts
+  double ServiceSettings::*seconds = nullptr;
 };
 
 const KeyInfo kKeys[] = {
@@ -30,6 +31,8 @@ const KeyInfo kKeys[] = {
     {"storeBase", Shape::Base, &ServiceSettings::storeBase},
     {"tutorialDecision", Shape::Flag, nullptr},
     {"tutorialSteps", Shape::Steps, nullptr},
+    {"connectTimeout", Shape::Seconds, nullptr, &ServiceSettings::connectTimeout},
+    {"transferTimeout", Shape::Seconds, nullptr, &ServiceSettings::transferTimeout},
 };
 
 const KeyInfo* Find(std::string_view key) {
@@ -103,7 +106,8 @@ std::string Misfit(Shape shape, const std::string& value) {
       if (!PlainText(value)) return "expected a non-empty line of text, got " + Quoted(value);
       return {};
     case Shape::Flag:
-    case Shape::Steps: break;
+    case Shape::Steps:
+    case Shape::Seconds: break;
   }
   return {};
 }
@@ -122,8 +126,9 @@ const std::vector<std::string>& ServiceSettings::Keys() {
 bool ServiceSettings::Set(const std::string& key, const std::string& value, std::string& error) {
   const KeyInfo* info = Find(key);
   if (!info) {
-    error = Quoted(key) + ": not a setting (the settings are feedBase, probeUrl, packageId, productName, "
-            "fallbackPackageId, developerId, storeBase, tutorialDecision, tutorialSteps)";
+    std::string names;
+    for (const KeyInfo& k : kKeys) names += (names.empty() ? "" : ", ") + std::string(k.key);
+    error = Quoted(key) + ": not a setting (the settings are " + names + ")";
     return false;
   }
   if (info->shape == Shape::Flag) {
@@ -144,6 +149,18 @@ bool ServiceSettings::Set(const std::string& key, const std::string& value, std:
       return false;
     }
     tutorialSteps = steps;
+    return true;
+  }
+  if (info->shape == Shape::Seconds) {
+    double seconds = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(seconds >= kMinTimeout) ||
+        !(seconds <= kMaxTimeout)) {
+      error = key + ": expected seconds from " + fmt::format("{} to {}", kMinTimeout, kMaxTimeout) + ", got " +
+              Quoted(value);
+      return false;
+    }
+    this->*(info->seconds) = seconds;
     return true;
   }
   if (std::string why = Misfit(info->shape, value); !why.empty()) {
@@ -192,6 +209,9 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view text, con
     } else if (info->shape == Shape::Steps) {
       if (value.is_number_integer()) settings.Set(key, std::to_string(value.get<long long>()), why);
       else why = key + ": expected a whole number";
+    } else if (info->shape == Shape::Seconds) {
+      if (value.is_number()) settings.Set(key, fmt::format("{}", value.get<double>()), why);
+      else why = key + ": expected a number of seconds";
     } else if (!value.is_string()) {
       why = key + ": expected text";
     } else {

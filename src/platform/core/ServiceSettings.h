@@ -11,7 +11,9 @@
 //    "developerId": "Stuntline",                   the maker's page in the store
 //    "storeBase": "https://play.google.com",       scheme and host of the store's pages
 //    "tutorialDecision": true,                     whether a new player is offered the tutorial
-//    "tutorialSteps": 2}                           steps reported before a tutorial counts as complete
+//    "tutorialSteps": 2,                           steps reported before a tutorial counts as complete
+//    "connectTimeout": 10,                         seconds a transfer may take to reach its server
+//    "transferTimeout": 30}                        seconds a whole transfer may take
 //
 // Every key but "version" may be left out and keeps its default. An unknown
 // key or a value of the wrong shape is an error naming the file and the key;
@@ -41,6 +43,11 @@ class ServiceSettings : public EngineService {
   bool tutorialDecision = true;
   int tutorialSteps = 2;  // the tutorial's finish reports two
   static constexpr int kMaxTutorialSteps = 100;
+  double connectTimeout = 10;   // seconds
+  double transferTimeout = 30;  // seconds
+  /// The range a timeout may take, in seconds.
+  static constexpr double kMinTimeout = 0.05;
+  static constexpr double kMaxTimeout = 600;
 
   /// The keys a file or an override may set, in file order.
   static const std::vector<std::string>& Keys();

@@ -41,7 +41,7 @@ struct BackgroundTasks::Worker {
   }
 };
 
-BackgroundTasks::BackgroundTasks() : worker_(std::make_unique<Worker>()) {
+BackgroundTasks::BackgroundTasks(bool lockstep) : worker_(std::make_unique<Worker>()), lockstep_(lockstep) {
   worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
 }
 

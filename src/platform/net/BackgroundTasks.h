@@ -9,7 +9,9 @@
 //   co_await WaitUntil([task] { return task->done(); });
 //
 // The work shares nothing with the main thread but what it captures; whatever
-// it writes becomes the main thread's once done() reads true.
+// it writes becomes the main thread's once done() reads true. In lockstep
+// (headless runs) a frame starts only once the queue is empty, so a task is
+// always done on the frame after it was queued.
 #include <functional>
 #include <memory>
 
@@ -30,7 +32,8 @@ class BackgroundTask {
 
 class BackgroundTasks : public EngineService {
  public:
-  BackgroundTasks();
+  /// lockstep: each frame waits for the queue to empty (see above).
+  explicit BackgroundTasks(bool lockstep = false);
   ~BackgroundTasks() override;
   BackgroundTasks(const BackgroundTasks&) = delete;
   BackgroundTasks& operator=(const BackgroundTasks&) = delete;
@@ -44,7 +47,10 @@ class BackgroundTasks : public EngineService {
   /// Tasks queued and not yet marked done.
   int pending() const { return pending_; }
 
-  void BeginFrame(double) override { Poll(); }
+  void BeginFrame(double) override {
+    if (lockstep_ && pending_ > 0) Drain();
+    else Poll();
+  }
   void PausedFrame() override { Poll(); }
   /// Finish the task under way, drop the rest and stop the worker.
   void Shutdown() override;
@@ -53,6 +59,7 @@ class BackgroundTasks : public EngineService {
   struct Worker;
   std::unique_ptr<Worker> worker_;
   int pending_ = 0;
+  bool lockstep_ = false;
 };
 
 }  // namespace stuntline

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,6 +54,8 @@ struct HttpClient::Worker {
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> incoming;  // started, not yet given to curl
   std::vector<std::unique_ptr<Transfer>> finished;  // done, not yet handed over
+  std::condition_variable settled;                  // told each time a transfer finishes
+  int unfinished = 0;                               // started and not yet finished
   std::atomic<bool> stop{false};
 
   void Run() {
@@ -61,8 +64,13 @@ struct HttpClient::Worker {
       {
         std::lock_guard lock(mutex);
         for (auto& t : incoming) {
-          if (Begin(*t)) running.push_back(std::move(t));
-          else finished.push_back(std::move(t));
+          if (Begin(*t)) {
+            running.push_back(std::move(t));
+          } else {
+            finished.push_back(std::move(t));
+            --unfinished;
+            settled.notify_all();
+          }
         }
         incoming.clear();
       }
@@ -78,10 +86,15 @@ struct HttpClient::Worker {
         std::lock_guard lock(mutex);
         finished.push_back(std::move(*it));
         running.erase(it);
+        --unfinished;
+        settled.notify_all();
       }
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : running) End(*t);
+    std::lock_guard lock(mutex);
+    unfinished = 0;
+    settled.notify_all();
   }
 
   bool Begin(Transfer& t) {
@@ -127,7 +140,7 @@ struct HttpClient::Worker {
   }
 };
 
-HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
+HttpClient::HttpClient(bool lockstep) : worker_(std::make_unique<Worker>()), lockstep_(lockstep) {
   std::call_once(curlGlobal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   worker_->multi = curl_multi_init();
   worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
@@ -158,10 +171,19 @@ std::shared_ptr<HttpResponse> HttpClient::Get(std::string url, const HttpLimits&
   {
     std::lock_guard lock(worker_->mutex);
     worker_->incoming.push_back(std::move(t));
+    ++worker_->unfinished;
   }
   ++pending_;
   curl_multi_wakeup(worker_->multi);
   return response;
+}
+
+void HttpClient::BeginFrame(double) {
+  if (lockstep_ && pending_ > 0) {
+    std::unique_lock lock(worker_->mutex);
+    worker_->settled.wait(lock, [this] { return worker_->unfinished == 0 || worker_->stop; });
+  }
+  Poll();
 }
 
 void HttpClient::Poll() {

@@ -11,6 +11,10 @@
 // transfer that runs over any of them, ends short of its announced length or
 // answers with a status outside 200-299 has failed. Only http and https are
 // spoken, redirects included.
+//
+// In lockstep (headless runs) a frame starts only once every transfer under
+// way has finished, so a reply always arrives on the frame after its request
+// and a scripted run sees the same frames every time; its timeouts bound the wait.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -54,7 +58,8 @@ class HttpResponse {
 
 class HttpClient : public EngineService {
  public:
-  HttpClient();
+  /// lockstep: each frame waits for the transfers under way (see above).
+  explicit HttpClient(bool lockstep = false);
   ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -66,7 +71,7 @@ class HttpClient : public EngineService {
   /// Transfers started and not yet handed over.
   int pending() const { return pending_; }
 
-  void BeginFrame(double) override { Poll(); }
+  void BeginFrame(double) override;
   void PausedFrame() override { Poll(); }
   /// Abandon the transfers under way and stop the worker.
   void Shutdown() override;
@@ -75,6 +80,7 @@ class HttpClient : public EngineService {
   struct Worker;
   std::unique_ptr<Worker> worker_;
   int pending_ = 0;
+  bool lockstep_ = false;
 };
 
 }  // namespace stuntline

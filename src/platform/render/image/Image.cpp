@@ -24,8 +24,9 @@ namespace {
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
-bool SizeAllowed(std::int64_t w, std::int64_t h, std::string& error) {
-  if (w <= 0 || h <= 0 || w > Image::kMaxSide || h > Image::kMaxSide || w * h > Image::kMaxPixels) {
+bool SizeAllowed(std::int64_t w, std::int64_t h, std::int64_t maxPixels, std::string& error) {
+  if (w <= 0 || h <= 0 || w > Image::kMaxSide || h > Image::kMaxSide || w * h > Image::kMaxPixels ||
+      w * h > maxPixels) {
     error = fmt::format("image size {}x{} is outside the allowed range", w, h);
     return false;
   }
@@ -55,7 +56,7 @@ void JpegMessage(j_common_ptr info, int level) {
 }
 
 bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint8_t>& pixels,
-                std::string& error) {
+                std::int64_t maxPixels, std::string& error) {
   jpeg_decompress_struct info;
   JpegContext ctx;
   info.err = jpeg_std_error(&ctx.manager);
@@ -69,7 +70,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, st
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  if (!SizeAllowed(info.image_width, info.image_height, error)) {
+  if (!SizeAllowed(info.image_width, info.image_height, maxPixels, error)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -93,7 +94,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, int& width, int& height, st
 }
 
 bool DecodePng(std::span<const std::uint8_t> bytes, int& width, int& height, std::vector<std::uint8_t>& pixels,
-               std::string& error) {
+               std::int64_t maxPixels, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -103,7 +104,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, int& width, int& height, std
     return false;
   }
   // The header alone is trusted by nothing: a forged size must not allocate.
-  if (!SizeAllowed(image.width, image.height, error)) {
+  if (!SizeAllowed(image.width, image.height, maxPixels, error)) {
     png_image_free(&image);
     return false;
   }
@@ -182,14 +183,14 @@ void Image::FlipVertically() {
                      pixels_.begin() + bottom * stride);
 }
 
-std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes, std::string& error, std::int64_t maxPixels) {
   static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   Image image;
   bool ok = false;
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) {
-    ok = DecodePng(bytes, image.width_, image.height_, image.pixels_, error);
+    ok = DecodePng(bytes, image.width_, image.height_, image.pixels_, maxPixels, error);
   } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    ok = DecodeJpeg(bytes, image.width_, image.height_, image.pixels_, error);
+    ok = DecodeJpeg(bytes, image.width_, image.height_, image.pixels_, maxPixels, error);
   } else {
     error = "not a PNG or JPEG picture";
   }

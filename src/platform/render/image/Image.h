@@ -42,8 +42,10 @@ class Image {
   /// Reverse the row order (GL reads rows bottom-up).
   void FlipVertically();
 
-  /// Decode PNG or JPEG bytes (told apart by their signature); nullopt with error set on failure.
-  static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string& error);
+  /// Decode PNG or JPEG bytes (told apart by their signature), refusing more than maxPixels before any
+  /// pixel is allocated; nullopt with error set on failure.
+  static std::optional<Image> Decode(std::span<const std::uint8_t> bytes, std::string& error,
+                                     std::int64_t maxPixels = kMaxPixels);
   /// Read and decode a PNG or JPEG file; nullopt with error set on failure.
   static std::optional<Image> Load(const std::filesystem::path& file, std::string& error);
 
