@@ -13,6 +13,9 @@
 #include "app/GameClasses.h"
 #include "app/GameReport.h"
 #include "app/InputTimeline.h"
+#ifdef __EMSCRIPTEN__
+#include "app/PageLoop.h"
+#endif
 #include "menu/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -193,11 +196,16 @@ bool Runner::StartEngine(std::string& error) {
   engine_->AddService<AudioSystem>(AudioConfig{.headless = options_.headless});
   // The renderer comes last so that it draws after the physics has placed the
   // interpolated poses. A headless run draws only when it takes a picture.
-  if (!options_.headless || !options_.screenshots.empty()) {
+#ifdef __EMSCRIPTEN__
+  constexpr bool kPageDraws = true;  // a page always draws into its canvas, a headless run's too
+#else
+  constexpr bool kPageDraws = false;
+#endif
+  if (kPageDraws || !options_.headless || !options_.screenshots.empty()) {
     RendererConfig rc;
     rc.width = options_.windowWidth;
     rc.height = options_.windowHeight;
-    rc.headless = options_.headless;
+    rc.headless = options_.headless && !kPageDraws;
     rc.vsync = !options_.headless;
     // The window comes back as the player left it.
     rc.fullscreen = !options_.headless && (options_.fullscreen || prefs.GetInt(kFullscreenKey, 0) == 1);
@@ -282,16 +290,22 @@ void Runner::Dispatch(const ScriptAction& action) {
 }
 
 int Runner::Run() {
+  if (const std::optional<int> failed = Start()) return *failed;
+  while (Step()) {
+  }
+  return Finish();
+}
+
+std::optional<int> Runner::Start() {
   SetLogVerbose(options_.verbose);
   RunLog::Start(RunLog::DefaultDir());
   // Before anything loads: a stop asked for during a long load ends the load.
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
-  std::optional<InputTimeline> timeline;
   if (!options_.inputFile.empty()) {
     std::string error;
-    timeline = InputTimeline::Load(options_.inputFile, error);
-    if (!timeline) {
+    timeline_ = InputTimeline::Load(options_.inputFile, error);
+    if (!timeline_) {
       std::cerr << "stuntline: " << error << '\n';
       return 2;
     }
@@ -302,51 +316,61 @@ int Runner::Run() {
     return startExitCode_;
   }
   if (const char* crash = std::getenv("STUNTLINE_FORCE_CRASH"); crash && *crash) ForcedCrashForTests(crash);
-  std::ofstream trace;
   if (!options_.traceFile.empty()) {
-    trace.open(options_.traceFile);
-    if (!trace) {
+    trace_.open(options_.traceFile);
+    if (!trace_) {
       std::cerr << "stuntline: " << options_.traceFile.string() << ": cannot write the trace\n";
       return 1;
     }
   }
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  long long frames = 0;
-  // The run's own clock, which goes on while the game is paused: the timeline,
-  // --frames and --seconds count in it, the game's clocks stand still.
-  double runTime = 0;
-  bool ok = true;
-  Time& time = engine_->time();
+  last_ = std::chrono::steady_clock::now();
+  return std::nullopt;
+}
+
+bool Runner::Step() {
+  if (engine_->quitRequested() || StopRequest::Raised()) return false;
+  if (options_.frames && frames_ >= *options_.frames) return false;
+  if (options_.seconds && runTime_ >= *options_.seconds - 1e-9) return false;
+  if (timeline_)
+    for (const ScriptAction& a : timeline_->TakeDue(runTime_)) Dispatch(a);
+  if (engine_->quitRequested()) return false;
+  double dt = options_.frameDt;
+  if (!options_.headless) {
+    using Clock = std::chrono::steady_clock;
+#ifndef __EMSCRIPTEN__
+    // Real time, paced to about the frame time when nothing else paces the loop
+    // (a page's frames come from the browser, one a display refresh).
+    std::this_thread::sleep_until(last_ + std::chrono::duration<double>(options_.frameDt));
+#endif
+    const auto now = Clock::now();
+    dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.25);
+    last_ = now;
+  }
+  ++frames_;
+  runTime_ += dt;
+  const bool ran = engine_->Frame(dt);
   const Renderer* window = engine_->Service<Renderer>();
   const Input* input = engine_->Service<Input>();
-  while (!engine_->quitRequested() && !StopRequest::Raised()) {
-    if (options_.frames && frames >= *options_.frames) break;
-    if (options_.seconds && runTime >= *options_.seconds - 1e-9) break;
-    if (timeline)
-      for (const ScriptAction& a : timeline->TakeDue(runTime)) Dispatch(a);
-    if (engine_->quitRequested()) break;
-    double dt = options_.frameDt;
-    if (!options_.headless) {
-      // Real time, paced to about the frame time when nothing else paces the loop.
-      std::this_thread::sleep_until(last + std::chrono::duration<double>(options_.frameDt));
-      const auto now = Clock::now();
-      dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-      last = now;
-    }
-    ++frames;
-    runTime += dt;
-    const bool ran = engine_->Frame(dt);
-    if ((window && window->quitRequested()) || (input && input->quitRequested()))
-      engine_->Quit();  // the player closed the window, or the system is ending the app
-    if (!ran) continue;
-    for (const Screenshot& shot : options_.screenshots)
-      if (shot.frame == time.frameCount()) ok &= SaveScreenshot(shot.file);
-    if (trace.is_open() && time.frameCount() % options_.traceEvery == 0) {
-      nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState()}};
-      trace << DumpText(line) << '\n';
-    }
+  if ((window && window->quitRequested()) || (input && input->quitRequested()))
+    engine_->Quit();  // the player closed the window, or the system is ending the app
+  if (!ran) return true;
+  const Time& time = engine_->time();
+  for (const Screenshot& shot : options_.screenshots)
+    if (shot.frame == time.frameCount()) ok_ &= SaveScreenshot(shot.file);
+  if (trace_.is_open() && time.frameCount() % options_.traceEvery == 0) {
+    nlohmann::json line{{"t", time.unscaledTime()}, {"bike", BikeState()}};
+    trace_ << DumpText(line) << '\n';
   }
+  return true;
+}
+
+void Runner::SetAppPaused(bool paused) {
+  if (engine_) engine_->SetAppPaused(paused);
+}
+
+int Runner::Finish() {
+  Time& time = engine_->time();
+  bool ok = ok_;
   for (const Screenshot& shot : options_.screenshots) {
     if (shot.frame < 0) ok &= SaveScreenshot(shot.file);
     else if (shot.frame > time.frameCount()) {
@@ -446,8 +470,12 @@ int RunGame(int argc, char** argv) {
   // Nothing may leave as an abort: the runner's destructor still closes the
   // store, and the player gets one line saying what went wrong.
   try {
+#ifdef __EMSCRIPTEN__
+    return PageLoop::Run(std::make_unique<Runner>(std::move(*options)));
+#else
     Runner runner(std::move(*options));
     return runner.Run();
+#endif
   } catch (const std::bad_alloc&) {
     std::cerr << "stuntline: out of memory\n";
   } catch (const std::exception& e) {

@@ -1,12 +1,16 @@
 #pragma once
 // The game's main loop around the engine: options, the preference store, the
 // first scene, scripted input, and the report and dump written at exit.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/InputTimeline.h"
 #include "app/RunOptions.h"
 
 namespace stuntline {
@@ -20,6 +24,17 @@ class Runner {
 
   /// Run until the frame or time limit, a quit, or the window closing; the process exit code.
   int Run();
+
+  // Run() in three steps, for a loop that someone else drives (a browser's frames).
+  /// Load the timeline, start the engine and the first scene; the exit code when that fails.
+  std::optional<int> Start();
+  /// One frame; false once the run is over.
+  bool Step();
+  /// Pictures, report and dump, then the engine shut down; the exit code.
+  int Finish();
+  /// The app leaving or coming back to the screen, as the timeline's pause and resume play it.
+  void SetAppPaused(bool paused);
+  const RunOptions& options() const { return options_; }
 
  private:
   bool StartEngine(std::string& error);
@@ -35,6 +50,14 @@ class Runner {
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> unhandledWarned_;
   int startExitCode_ = 1;  // 2 when the start failed on a bad setting
+  std::optional<InputTimeline> timeline_;
+  std::ofstream trace_;
+  std::chrono::steady_clock::time_point last_;
+  long long frames_ = 0;
+  // The run's own clock, which goes on while the game is paused: the timeline,
+  // --frames and --seconds count in it, the game's clocks stand still.
+  double runTime_ = 0;
+  bool ok_ = true;
 };
 
 /// main(): parse the options, run, map bad options to exit code 2.

@@ -1,7 +1,9 @@
 #include "platform/core/RunLog.h"
 
 #include <cxxabi.h>
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ fs::path runLogFile;
 fs::path runCrashFile;
 // The crash trace's path, ready for the signal handler, which may not allocate.
 char crashPath[4096] = {};
+#ifdef __EMSCRIPTEN__
+// A page has no signals: the browser's console shows a crash with its stack.
+void ArmCrashTrace() {}
+#else
 // The handler runs on a stack of its own, so a stack overflow still leaves a trace.
 alignas(16) char crashStack[64 * 1024];
 
@@ -89,6 +95,7 @@ void ArmCrashTrace() {
   sigemptyset(&action.sa_mask);
   for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) sigaction(sig, &action, nullptr);
 }
+#endif
 
 // "binary(_ZN9stuntline3FooEv+0x1f) [0x...]" with the name read as C++ writes it.
 std::string Demangled(const std::string& line) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -303,3 +307,17 @@ void Input::Backend::RemoveEventListener(int id) {
 }
 
 }  // namespace stuntline
+
+#ifdef __EMSCRIPTEN__
+// A browser has no sensor for SDL to read: the page turns its orientation
+// events into the accelerometer's reading (m/s², the push that holds the
+// device up, on the screen's axes) and hands it over here.
+extern "C" EMSCRIPTEN_KEEPALIVE void stuntline_web_tilt(float x, float y, float z) {
+  SDL_Event e{};
+  e.type = SDL_SENSORUPDATE;
+  e.sensor.data[0] = x;
+  e.sensor.data[1] = y;
+  e.sensor.data[2] = z;
+  SDL_PushEvent(&e);
+}
+#endif

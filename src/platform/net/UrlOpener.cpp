@@ -1,5 +1,6 @@
 #include "platform/net/UrlOpener.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -89,6 +90,14 @@ bool UrlOpener::Open(const std::string& url) {
     LogInfo("net", "a headless run opens nothing: {}", Quoted(url, 120));
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // A page opens the link in a new tab.
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    LogError("net", "cannot open a link: {}", SDL_GetError());
+    return false;
+  }
+  return true;
+#else
   std::string program = "xdg-open";
   std::string link = url;
   char* argv[] = {program.data(), link.data(), nullptr};
@@ -101,6 +110,7 @@ bool UrlOpener::Open(const std::string& url) {
   // out of the frame's way.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+#endif
 }
 
 }  // namespace stuntline

@@ -3,7 +3,7 @@
 // through what they outline, and the F3 panel of frame time, physics time and
 // draw calls in a small built-in pixel font, as rectangles for the screen pass.
 // The lines are drawn only while the renderer's context is current.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The offscreen picture every pass draws into: colour and depth at the
 // picture's size in pixels. Screenshots read it back; a windowed run copies it
 // into the window. Used only while the renderer's context is current.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <string>
 

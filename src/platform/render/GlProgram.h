@@ -2,7 +2,7 @@
 // One linked GL shader program. Each shader is written once in the common
 // subset of GLSL 330 core and GLSL ES 300; the version line and precision
 // statements are put in front for the context at hand.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <string>
 

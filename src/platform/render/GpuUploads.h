@@ -4,7 +4,7 @@
 // sits in the asset's own slot and frees its GL objects only while the context
 // it was made in still lives (assets outlive renderers). Used only while the
 // renderer's context is current; destroy it before the context goes.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // draw over the scene: sized and tinted by their age, blended systems sorted
 // back to front across systems, additive ones after them in any order (adding
 // light does not care), in runs of one texture and one blend.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <cstdint>
 #include <memory>

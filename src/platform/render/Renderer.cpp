@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -4,7 +4,7 @@
 // shadow map and fog. Solid surfaces come first in the order given (grouped by
 // material and mesh), transparent ones after them, blended without writing
 // depth. Used only while the renderer's context is current.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <array>
 #include <memory>

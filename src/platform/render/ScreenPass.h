@@ -3,7 +3,7 @@
 // frame's particles as camera-facing sprites (tested against the scene's depth,
 // not writing it), and rectangles in pixels over everything in the order given
 // (the UI, the debug panel). Used only while the renderer's context is current.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <string>
 #include <vector>

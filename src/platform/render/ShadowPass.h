@@ -3,7 +3,7 @@
 // from the sun, inside a square box fitted around the part of the camera's view
 // nearest to it. The scene pass then samples the map. Used only while the
 // renderer's context is current.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // A vertex array over one buffer that is refilled every frame (debug lines, UI
 // rectangles, particle sprites): the buffer grows to the largest frame seen and
 // is then overwritten in place. Used only while the renderer's context is current.
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -57,8 +57,13 @@ bool Window::Open(const RendererConfig& config, std::string& error) {
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, context_);
   fullscreen_ = config.fullscreen && !config.headless;
+#ifdef __EMSCRIPTEN__
+  gles_ = true;  // WebGL 2 is OpenGL ES 3.0
+  const int version = 30;
+#else
   gles_ = !epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
+#endif
   if (version < (gles_ ? 30 : 33)) {
     error = fmt::format("GL version {}.{} is too old", version / 10, version % 10);
     return false;

@@ -1,6 +1,9 @@
 #include "platform/store/Preferences.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #if defined(__unix__)
 #include <pwd.h>
 #include <unistd.h>
@@ -524,7 +527,11 @@ void Preferences::RecoverFromSetAside(const fs::path& file, Database& database, 
   auto lastWrite = LastWrite(file);
   if (!newest || !lastWrite) return;
   const auto setAside = std::chrono::system_clock::from_time_t(newest->second);
-  const auto written = std::chrono::file_clock::to_sys(*lastWrite);
+  // The file clock's time as the system clock's, the same way on every C++
+  // library (the web's has no file_clock::to_sys).
+  const auto written = std::chrono::system_clock::now() +
+                       std::chrono::duration_cast<std::chrono::system_clock::duration>(*lastWrite -
+                                                                                       std::chrono::file_clock::now());
   if (written > setAside + kSlack) return;
   Database::Opened copy = Database::Inspect(newest->first);
   if (copy.values.empty()) return;
@@ -830,6 +837,11 @@ void Preferences::WriterLoop() {
     }
     lock.unlock();
     bool ok = database_->Commit(wipe, batch, count);
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory until the page copies them to the
+    // browser's storage: it is told after every commit.
+    if (ok) MAIN_THREAD_ASYNC_EM_ASM({ if (Module.stuntlineSaved) Module.stuntlineSaved(); });
+#endif
     if (!ok && !failing) {
       LogError(kModule, "cannot save to '{}' ({}); retrying", file_.string(), database_->LastError());
     } else if (ok && failing) {

@@ -1,0 +1,76 @@
+#include "app/PageLoop.h"
+
+#include <emscripten.h>
+
+#include <iostream>
+#include <new>
+#include <stdexcept>
+
+#include "app/Runner.h"
+
+namespace stuntline {
+
+namespace {
+
+// The page shows the end of the run and, for a report on the console, prints it.
+void TellPage(int code) {
+  MAIN_THREAD_EM_ASM({ if (Module.stuntlineFinished) Module.stuntlineFinished($0); }, code);
+}
+
+}  // namespace
+
+int PageLoop::Run(std::unique_ptr<Runner> runner) {
+  if (const std::optional<int> failed = runner->Start()) {
+    TellPage(*failed);
+    return *failed;
+  }
+  // Lives as long as the page runs the game.
+  static PageLoop loop;
+  loop.runner_ = std::move(runner);
+  // 0 frames a second: one frame a display refresh; the browser's loop is
+  // entered after main returns.
+  emscripten_set_main_loop_arg(&PageLoop::Frame, &loop, 0, false);
+  // A headless run steps its fixed frames as fast as the page allows, still drawing.
+  if (loop.runner_->options().headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  current_ = &loop;
+  return 0;
+}
+
+void PageLoop::SetHidden(bool hidden) {
+  if (!current_ || !current_->runner_) return;
+  // The browser runs no more frames for a hidden page: the pause, and the
+  // store's save with it, happen now.
+  try {
+    current_->runner_->SetAppPaused(hidden);
+  } catch (const std::exception& e) {
+    std::cerr << "stuntline: " << e.what() << '\n';
+  }
+}
+
+void PageLoop::Frame(void* self) {
+  auto* loop = static_cast<PageLoop*>(self);
+  if (!loop->runner_) return;
+  // Nothing may leave a frame as an exception: the browser would drop the
+  // loop with the store still open.
+  try {
+    if (loop->runner_->Step()) return;
+    loop->End(loop->runner_->Finish());
+  } catch (const std::bad_alloc&) {
+    std::cerr << "stuntline: out of memory\n";
+    loop->End(1);
+  } catch (const std::exception& e) {
+    std::cerr << "stuntline: " << e.what() << '\n';
+    loop->End(1);
+  }
+}
+
+void PageLoop::End(int code) {
+  emscripten_cancel_main_loop();
+  runner_.reset();
+  TellPage(code);
+}
+
+}  // namespace stuntline
+
+// The page calls this when it is hidden (another tab, a locked phone) or shown again.
+extern "C" EMSCRIPTEN_KEEPALIVE void stuntline_page_hidden(int hidden) { stuntline::PageLoop::SetHidden(hidden != 0); }

@@ -1,0 +1,26 @@
+#pragma once
+// The game's loop on a web page: the browser calls for each frame, so the
+// runner steps once a call instead of looping, and the page hears how the run
+// ended (its exit code) once it has.
+#include <memory>
+
+namespace stuntline {
+
+class Runner;
+
+class PageLoop {
+ public:
+  /// Start the run and hand its frames to the browser; the exit code when it could not start.
+  static int Run(std::unique_ptr<Runner> runner);
+  /// The page went out of sight (paused, saved) or came back.
+  static void SetHidden(bool hidden);
+
+ private:
+  static void Frame(void* self);
+  void End(int code);
+
+  std::unique_ptr<Runner> runner_;
+  static inline PageLoop* current_ = nullptr;
+};
+
+}  // namespace stuntline

@@ -1,0 +1,109 @@
+// The web build as a player and the runner's checks meet it, in headless Chromium.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { serve, launch, open, ended, report, pref, root, pageDir } from './harness.mjs';
+
+let server, browser;
+const rides = path.join(pageDir, 'test-rides');
+
+before(async () => {
+  // The timelines the runs below read, beside the page as a player's would be.
+  mkdirSync(rides, { recursive: true });
+  copyFileSync(path.join(root, 'tests/content/data/golden/TestTrack.timeline'), path.join(rides, 'golden.timeline'));
+  for (const f of readdirSync(path.join(root, 'assets/courses/proofs')))
+    if (f.endsWith('.timeline')) copyFileSync(path.join(root, 'assets/courses/proofs', f), path.join(rides, 'proof-' + f));
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const small = { viewport: { width: 480, height: 270 } };
+
+test('a malformed option stops the run with the desktop\'s error, on the console and on the page', async () => {
+  const context = await browser.newContext(small);
+  const { page, lines } = await open(context, server.address, 'scene=TestTrack&frames=abc');
+  assert.equal(await ended(page), 2);
+  const shown = await page.textContent('#message');
+  const line = 'stuntline: --frames: Value abc not representable as int';
+  assert.ok(lines.some((l) => l.includes('--frames')), lines.join('\n'));
+  assert.ok(shown.includes('--frames') && shown.startsWith('stuntline: '), shown);
+  await context.close();
+});
+
+test('a missing input timeline is named as on the desktop', async () => {
+  const context = await browser.newContext(small);
+  const { page } = await open(context, server.address, 'headless&scene=TestTrack&input=test-rides/none.timeline');
+  assert.equal(await ended(page), 2);
+  assert.match(await page.textContent('#message'), /^stuntline: .*none\.timeline/);
+  await context.close();
+});
+
+test('a saved value outlives the tab: set, tab closed mid-run, page opened again', async () => {
+  const context = await browser.newContext(small);
+  const first = await open(context, server.address, 'scene=TestTrack&set=Coin=777');
+  // Running frames: the store has committed the preset and the page copied it away.
+  await first.page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
+  await first.page.waitForTimeout(3000);
+  await first.page.close();
+  const second = await open(context, server.address, 'headless&scene=TestTrack&frames=5&report=console');
+  assert.equal(await ended(second.page), 0, second.lines.join('\n'));
+  assert.equal(pref(report(second.lines), 'Coin'), 777);
+  await context.close();
+});
+
+test('touch rides TestTrack: GAS and LEAN held by two fingers at once', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  const { page, lines } = await open(context, server.address, 'scene=TestTrack&seconds=6&report=console');
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
+  await page.waitForTimeout(1000);
+  const cdp = await context.newCDPSession(page);
+  // GAS at the bottom right, LEAN back at the bottom left (the HUD's 1280x720 layout).
+  const gas = { x: 1160, y: 590, id: 1 }, lean = { x: 120, y: 600, id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [gas] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [gas, lean] });
+  assert.equal(await ended(page), 0, lines.join('\n'));
+  const r = report(lines);
+  assert.ok(r && r.bike, lines.join('\n'));
+  assert.equal(r.bike.accelerate, true, 'GAS is held');
+  assert.equal(r.bike.left, true, 'LEAN is held beside it');
+  assert.ok(r.bike.position[0] > 5, `the bike rode on: x ${r.bike.position[0]}`);
+  await context.close();
+});
+
+test('the golden TestTrack ride ends in the desktop\'s stored state, to the bit', async () => {
+  const golden = JSON.parse(readFileSync(path.join(root, 'tests/content/data/golden/TestTrack.golden.json'), 'utf8'));
+  const context = await browser.newContext(small);
+  const { page, lines } = await open(context, server.address,
+                                     'headless&scene=TestTrack&frames=900&input=test-rides/golden.timeline&report=console');
+  assert.equal(await ended(page, 300000), 0, lines.join('\n'));
+  const r = report(lines);
+  const counters = {};
+  for (const key of ['TotalBackFlip', 'TotalFrontFlip', 'BestAirTime', 'OneWheelDriveTime'])
+    counters[key] = r.prefs[key] ?? null;
+  assert.deepEqual({ frames: r.frames, bike: r.bike, counters }, golden);
+  await context.close();
+});
+
+const proofs = readdirSync(path.join(root, 'assets/courses/proofs')).filter((f) => f.endsWith('.timeline'))
+  .map((f) => f.replace('.timeline', ''));
+test('the courses have kept runs to ride', () => assert.ok(proofs.includes('1')));
+for (const n of proofs) {
+  test(`course ${n}'s kept run finishes with all three stars in time on the page`, async () => {
+    const context = await browser.newContext(small);
+    const { page, lines } = await open(context, server.address,
+                                       `headless&level=${n}&input=test-rides/proof-${n}.timeline&report=console`);
+    assert.equal(await ended(page, 600000), 0, lines.join('\n'));
+    const r = report(lines);
+    assert.equal(pref(r, 'LevelPass' + n), 1);
+    assert.equal(pref(r, `Level${n}Coinpik`), 1, 'all three star pickups');
+    assert.equal(pref(r, `Level${n}TimePass`), 1, 'inside the target time');
+    assert.equal(pref(r, 'Coin'), 2000);
+    assert.equal(r.statics.BikeController.crash, false, 'the kept run ends in one piece');
+    await context.close();
+  });
+}
