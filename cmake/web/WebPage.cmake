@@ -20,6 +20,7 @@ add_custom_target(stuntline_page ALL
 
 # The home-screen icons, drawn from the desktop's icon.
 set(icon_svg ${PROJECT_SOURCE_DIR}/packaging/io.github.stuntline.Stuntline.svg)
+
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(icons ${PROJECT_BINARY_DIR}/icon.svg)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/icon.svg
@@ -30,4 +31,4 @@ foreach(size 192 512)
                      DEPENDS ${icon_svg} COMMENT "Drawing the ${size} px icon")
   list(APPEND icons ${PROJECT_BINARY_DIR}/icon-${size}.png)
 endforeach()
-add_custom_target(stuntline_icons ALL DEPENDS ${icons})
+add_custom_target(stuntline_page_icons ALL DEPENDS ${icons})
