@@ -99,8 +99,8 @@ void BikeDecoration::BuyButton(int pri) {
   }
   Preferences* prefs = engine().Service<Preferences>();
   const std::string bought = PrefKeys::ShopItem(list->name(), number);
-  // Owned already (a second tap, or a flag the label missed): choose it, charge nothing.
-  const bool owned = prefs && prefs->GetInt(bought, 0) == 1;
+  // Owned already (a second tap, an item owned from the start): choose it, charge nothing.
+  const bool owned = (prefs && prefs->GetInt(bought, 0) == 1) || ShopSlot::Owned(item);
   if (!owned && GlobalVariable::Coin < pri) {
     if (MessagePanel* panel = MessagePanel::Instance.Get())
       panel->Show(GameText::Get("shopNoCoinsItem"), GameText::Get("buttonOk"), [panel] { panel->Close(); });

@@ -174,6 +174,7 @@ TEST_F(ShopTest, BuyButtonReadsTheItemBeforeWritingAndNeverChargesTwice) {
       {"not a number", "Item", "texturePanel", 2, 100, 1000, "BikeTexture", -1},
       {"a number and more", "2b", "texturePanel", 2, 100, 1000, "BikeTexture", -1},
       {"no texture under the number", "9", "texturePanel", 2, 100, 1000, "BikeTexture", -1},
+      {"owned from the start", nullptr, "texturePanel", 1, 100, 1000, "BikeTexture", 0},
       {"the rider's list", nullptr, "HelmatPanel", 3, 300, 700, "ManGloseTexture", 2},
       {"a second tap", nullptr, "HelmatPanel", 3, 300, 700, "ManGloseTexture", 2},
   };
