@@ -336,7 +336,12 @@ void UIManager::PrepareTutorial(Engine& engine) {
   GlobalVariable::LevelPassTime = GlobalVariable::CourseTargetTime(0);
   GlobalVariable::LevelPassCoin = 3;
   GlobalVariable::SelectedLevel = 0;
-  if (Preferences* prefs = engine.Service<Preferences>()) prefs->SetInt(PrefKeys::kSavePoint, 0);
+  Preferences* prefs = engine.Service<Preferences>();
+  if (!prefs) return;
+  prefs->SetInt(PrefKeys::kSavePoint, 0);
+  // Written before the course scene's set-up reads it: the tutorial is ridden with buttons.
+  if (prefs->GetString(PrefKeys::kControl, PrefKeys::kButton) == PrefKeys::kTilt)
+    prefs->SetString(PrefKeys::kControlBy, PrefKeys::kButton);
 }
 
 int UIManager::CourseSceneIndex(int LNo) { return LNo <= 10 ? 2 : 3; }
@@ -500,10 +505,6 @@ void UIManager::click_on_start() {
   engine().time().timeScale = 1;
   courseLoad_ = engine().scenes().LoadSceneAsync(CourseSceneIndex(0));
   StartCoroutine(CoverWhileLoading());
-  // Written before the course scene's set-up reads it: the tutorial is ridden with buttons.
-  if (Preferences* prefs = engine().Service<Preferences>())
-    if (prefs->GetString(PrefKeys::kControl, PrefKeys::kButton) == PrefKeys::kTilt)
-      prefs->SetString(PrefKeys::kControlBy, PrefKeys::kButton);
 }
 
 void UIManager::OpenCourseListIfAsked() {

@@ -122,7 +122,7 @@ class UIManager : public Behaviour {
   /// The values a run of course LNo starts from: the targets (for 1 to 20 only),
   /// the selected course, three lives and stored checkpoint 0.
   static void PrepareCourse(Engine& engine, int LNo);
-  /// The values the tutorial course starts from.
+  /// The values the tutorial course starts from, and buttons for a tilt player while it runs.
   static void PrepareTutorial(Engine& engine);
   /// Build index of the scene holding a course: "Levels" up to 10, "Levels1" from 11.
   static int CourseSceneIndex(int LNo);
