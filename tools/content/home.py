@@ -82,7 +82,7 @@ def home_panel():
     subtitle = label("Subtitle", "MOTO STUNT TRIALS", at((0, 1), (62, -146), (600, 44)), 30, GOLD, 3, True)
     stars = badge("StarBadge", "ui/StarEarned.png", "StarText", (-32, -120))
     coins = badge("CoinBadge", "ui/Coin.png", "Coin", (-32, -32))
-    gift = image("Gift", at((1, 1), (-90, -214), (104, 104)), "ui/Gift.png", WHITE, extra=[
+    gift = image("Gift", at((1, 1), (-67, -204), (80, 80)), "ui/Gift.png", WHITE, extra=[
         {"type": "Button", "onClick": [menu_call("clickonGift"), CLICK], "pressedColor": [0.8, 0.8, 0.8, 1]},
         {"type": "Animator", "controller": "GiftIcon", "defaultState": "GiftIdle"}])
     play = button("Play", at((0, 0), (56, 78), (380, 124)), "PLAY",
@@ -93,8 +93,8 @@ def home_panel():
             ("Achievements", "TROPHIES", (0.58, 0.3, 0.78, 1), open_overlay("AchievementsPanel", "SettingsPanel"))]
     buttons = [button(name, at((0, 0), (458 + i * 196, 98), (182, 84)), caption, on_click=calls, color=color, size=30)
                for i, (name, caption, color, calls) in enumerate(side)]
-    quit_button = button("Quit", at((1, 0), (-32, 24), (150, 60)), "QUIT", on_click=[CLICK, menu_call("CloseApp")],
-                         color=(0.8, 0.22, 0.2, 1), size=28)
+    quit_button = button("Quit", at((1, 0), (-32, 24), (150, 48)), "QUIT", on_click=[CLICK, menu_call("CloseApp")],
+                         color=(0.8, 0.22, 0.2, 1), size=24)
     # Reaches past the left edge, where the veil's clear end column lies.
     shade = image("Shade", rect((0, 0), (0.55, 1), pivot=(0, 0.5), pos=(-30, 0), size=(30, 0)), "ui/ShadeLeft.png",
                   WHITE, raycast=False)

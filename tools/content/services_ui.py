@@ -22,15 +22,16 @@ def reader_call(op, arg=None):
 
 
 def service_bar():
-    """Small buttons along the bottom right of the home panel."""
+    """Small buttons up the right of the home panel, stacked on its quit button (24 to 72 from the
+    bottom), so that a wide phone's shorter screen keeps them clear of the badges."""
     entries = [("Video", "VIDEO", [menu_call("Video")]),
                ("MoreGames", "GAMES", [menu_call("SetTrue", "HomeCanvas/MoreGamesPanel"), reader_call("moreapp")]),
                ("Share", "SHARE", [menu_call("Share")]),
                ("MoreApps", "MORE", [menu_call("MoreApp")]),
                ("Promo", "AD", [menu_call("ShowAd")])]
-    width, gap = 132, 12
-    buttons = [button(name, rect((1, 0), pivot=(1, 0), pos=(-32 - (len(entries) - 1 - n) * (width + gap), 32),
-                                 size=(width, 64)), caption, on_click=calls, color=(0.16, 0.42, 0.78, 1), size=24)
+    height, gap = 48, 10
+    buttons = [button(name, rect((1, 0), pivot=(1, 0), pos=(-32, 82 + (len(entries) - 1 - n) * (height + gap)),
+                             size=(150, height)), caption, on_click=calls, color=(0.16, 0.42, 0.78, 1), size=22)
                for n, (name, caption, calls) in enumerate(entries)]
     return obj("ServiceBar", [fill()], children=buttons, layer="UI")
 
