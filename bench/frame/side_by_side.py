@@ -148,7 +148,7 @@ def main():
         xmoto_cmd = [args.xmoto, "--nowww", "--nosound", "-res", "1280x720", "-win", "--timedemo", "--benchmark",
                      args.replay]
         if peer:  # a first run fills X-Moto's level cache and profile
-            run(xmoto_cmd, base_env, stamps, timeout)
+            run(xmoto_cmd, base_env, stamps, 300)
 
         results = {}
         starts, rss = [], []

@@ -9,6 +9,7 @@
 
 #include "platform/core/ServiceSettings.h"
 #include "platform/core/Strings.h"
+#include "platform/render/RenderQuality.h"
 
 namespace stuntline {
 
@@ -252,6 +253,20 @@ const OptionRow kOptionRows[] = {
      }},
     {"--fullscreen", "", "start in fullscreen (F11 switches; the choice is remembered)",
      [](Parsing& p, const std::string&) { p.options.fullscreen = true; return kTaken; }},
+    {"--max-fps", "N", "pace a windowed run to at most N frames a second (default 60, 0 for none)",
+     [](Parsing& p, const std::string& v) {
+       long long n = 0;
+       if (!ParseInt(v, n) || n < 0 || n > 1000)
+         return "--max-fps expects frames a second from 0 to 1000, got " + Quoted(v);
+       p.options.maxFps = static_cast<int>(n);
+       return kTaken;
+     }},
+    {"--quality", "low|medium|high", "draw at this quality for the run (the stored choice stays)",
+     [](Parsing& p, const std::string& v) {
+       p.options.quality = RenderQuality::Parse(v);
+       if (!p.options.quality) return "--quality expects low, medium or high, got " + Quoted(v);
+       return kTaken;
+     }},
     {"--version", "", "print the game's version",
      [](Parsing& p, const std::string&) { p.options.version = true; return kTaken; }},
     {"--help,-h", "", "this text", [](Parsing& p, const std::string&) { p.options.help = true; return kTaken; }},

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/RenderQuality.h"
+
 namespace stuntline {
 
 /// A preference written before the first scene loads (--set KEY=VALUE[:type]).
@@ -50,6 +52,8 @@ struct RunOptions {
   bool fullscreen = false;
   int windowWidth = 1280;  // points; a headless run's picture too
   int windowHeight = 720;
+  int maxFps = 60;  // windowed pacing; 0: none
+  std::optional<Quality> quality;  // this run's, in place of the stored one
 
   /// Parse argv; nullopt with error set on a bad option.
   static std::optional<RunOptions> Parse(const std::vector<std::string>& args, std::string& error);

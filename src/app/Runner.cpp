@@ -24,6 +24,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/ServiceSettings.h"
 #include "platform/core/StopRequest.h"
+#include "platform/core/Strings.h"
 #include "platform/core/ScriptAction.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
@@ -206,7 +207,16 @@ bool Runner::StartEngine(std::string& error) {
     rc.width = options_.windowWidth;
     rc.height = options_.windowHeight;
     rc.headless = options_.headless && !kPageDraws;
-    rc.vsync = !options_.headless;
+    rc.vsync = !options_.headless && options_.maxFps > 0;
+    // This run's quality, else the one the player keeps; a first windowed start
+    // times its first frames to pick one. Headless pictures draw at medium.
+    const std::string stored = prefs.GetString(RenderQuality::kPreferenceKey);
+    const std::optional<Quality> kept = RenderQuality::Parse(stored);
+    if (!stored.empty() && !kept)
+      LogWarning("app", "{}: {} is not a quality level; timing the first frames to pick one",
+                 RenderQuality::kPreferenceKey, Quoted(stored));
+    rc.quality = options_.quality.value_or(kept.value_or(Quality::Medium));
+    rc.pickQuality = !options_.headless && !options_.quality && !kept;
     // The window comes back as the player left it.
     rc.fullscreen = !options_.headless && (options_.fullscreen || prefs.GetInt(kFullscreenKey, 0) == 1);
     // A headless picture at a screen's pixel density (2 for a 2x screen): more
@@ -240,6 +250,7 @@ bool Runner::StartEngine(std::string& error) {
       }
     });
     PhysicsWorld* physics = engine_->Service<PhysicsWorld>();
+    renderer.SetPhysicsTimeSource([physics] { return physics->frameStepMs(); });
     renderer.SetDebugLineSource([physics](std::vector<DebugLine>& lines) {
       if (!physics->debugDraw()) return;
       for (const auto& l : physics->DebugLines()) lines.push_back(DebugLine{l.from, l.to, l.color});
@@ -338,9 +349,9 @@ bool Runner::Step() {
   if (!options_.headless) {
     using Clock = std::chrono::steady_clock;
 #ifndef __EMSCRIPTEN__
-    // Real time, paced to about the frame time when nothing else paces the loop
+    // Real time, paced to --max-fps when nothing else (the display) paces the loop
     // (a page's frames come from the browser, one a display refresh).
-    std::this_thread::sleep_until(last_ + std::chrono::duration<double>(options_.frameDt));
+    if (options_.maxFps > 0) std::this_thread::sleep_until(last_ + std::chrono::duration<double>(1.0 / options_.maxFps));
 #endif
     const auto now = Clock::now();
     dt = std::min(std::chrono::duration<double>(now - last_).count(), 0.25);
@@ -380,9 +391,14 @@ int Runner::Finish() {
   }
   if (!options_.reportFile.empty()) ok &= WriteOutput(options_.reportFile, [this] { return WriteReport(); });
   if (!options_.dumpFile.empty()) ok &= WriteOutput(options_.dumpFile, [this] { return WriteDump(); });
-  if (const Renderer* renderer = engine_->Service<Renderer>(); renderer && !options_.headless)
-    if (Preferences* prefs = engine_->Service<Preferences>())
-      prefs->SetInt(kFullscreenKey, renderer->fullscreen() ? 1 : 0);
+  const Renderer* renderer = engine_->Service<Renderer>();
+  if (Preferences* prefs = engine_->Service<Preferences>(); prefs && renderer && !options_.headless) {
+    prefs->SetInt(kFullscreenKey, renderer->fullscreen() ? 1 : 0);
+    // The trial's pick, or a level chosen while playing; a run's --quality is not kept.
+    const bool chosen = !options_.quality || renderer->quality() != *options_.quality;
+    if (chosen && !renderer->qualityTrialRunning())
+      prefs->SetString(RenderQuality::kPreferenceKey, RenderQuality::Name(renderer->quality()));
+  }
   engine_.reset();  // destruction handlers run, the store drains its writes
   return ok ? 0 : 1;
 }

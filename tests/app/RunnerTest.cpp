@@ -171,6 +171,35 @@ TEST_F(RunnerTest, TheWindowsFullscreenChoiceIsRememberedForTheNextStart) {
   }
 }
 
+TEST_F(RunnerTest, TheFirstWindowedStartPicksAQualityLevelThatARunsOwnLevelLeavesAlone) {
+  const auto report = dir / "report.json";
+  const std::string env = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+  const auto stored = [&] {
+    return Read(report)["prefs"].value("render.quality", json{{"value", "none"}})["value"].get<std::string>();
+  };
+  // A small window keeps the trial's frames cheap.
+  const std::vector<std::string> common{"--prefs", game.PrefsFile().string(), "--report", report.string(),
+                                        "--window", "320x240"};
+  auto with = [&](std::vector<std::string> extra) {
+    extra.insert(extra.end(), common.begin(), common.end());
+    return extra;
+  };
+  // Enough frames on the test track for the trial to time each level.
+  ASSERT_EQ(game.RunWindowed(with({"--scene", "TestTrack", "--frames", "100", "--max-fps", "0"}), env).exitCode, 0);
+  EXPECT_EQ(stored(), "none") << "the report comes before the exit stores the pick";
+  ASSERT_EQ(game.RunWindowed(with({"--quality", "low", "--frames", "2"}), env).exitCode, 0);
+  const std::string picked = stored();
+  EXPECT_TRUE(picked == "low" || picked == "medium" || picked == "high") << picked;
+  // A run at its own level, and a headless one, leave the kept level as it is.
+  ASSERT_EQ(game.RunWindowed(with({"--quality", picked == "high" ? "low" : "high", "--frames", "2"}), env).exitCode, 0);
+  ASSERT_EQ(Run(with({"--frames", "2"})).exitCode, 0);
+  EXPECT_EQ(stored(), picked);
+  // A stored value that is no level is timed again rather than trusted.
+  ASSERT_EQ(Run(with({"--set", "render.quality=ultra", "--frames", "2"})).exitCode, 0);
+  const auto r = game.RunWindowed(with({"--frames", "2"}), env);
+  EXPECT_NE(r.output.find("render.quality: \"ultra\" is not a quality level"), std::string::npos) << r.output;
+}
+
 TEST_F(RunnerTest, DumpListsObjectsInWorldCoordinates) {
   const auto dump = dir / "dump.json";
   ASSERT_EQ(Run({"--frames", "2", "--dump", dump.string()}).exitCode, 0);
@@ -280,6 +309,7 @@ TEST_F(RunnerTest, BadOptionsPrintUsageAndExitWithTwo) {
       {"--frame-dt", "0"}, {"--seconds", "-1"}, {"--at-frame", "3"}, {"--at-frame", "0", "--screenshot", "x.png"},
       {"--service", "tutorialdecision=false"}, {"--service", "tutorialDecision=no"}, {"--service", "feedBase"},
       {"--window", "100x100"}, {"--window", "wide"}, {"--window", "854x"},
+      {"--quality", "ultra"}, {"--quality", "High"}, {"--max-fps", "-1"}, {"--max-fps", "sixty"},
   };
   for (const auto& args : cases) {
     const auto r = Run(args);

@@ -239,6 +239,54 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
   EXPECT_EQ(rgb(130, 100), (std::array<int, 3>{255, 255, 0}));
 }
 
+// Pixels right of the UI's line that are neither the cube's red nor the background's blue: its edges' blends.
+int BlendedPixels(const Image& image) {
+  int blended = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 20; x < kWidth; ++x) blended += !IsRed(image, x, y) && !IsBlue(image, x, y);
+  return blended;
+}
+
+// The test project's levels: low draws the 3D view at a quarter of the picture's
+// size, high with four samples a pixel; the UI stays at full size on every level.
+TEST_P(RendererTest, QualityLevelsScaleOrSmoothTheSceneAndLeaveTheUiSharp) {
+  renderer->SetScreenQuadSource([](std::vector<ScreenQuad>& out) {
+    ScreenQuad line;  // one pixel wide, white
+    line.min = {10, 0};
+    line.max = {11, float(kHeight)};
+    out.push_back(line);
+  });
+  auto lineIsSharp = [](const Image& frame) {
+    const std::uint8_t* on = frame.At(10, 5);
+    const std::uint8_t* left = frame.At(9, 5);
+    const std::uint8_t* right = frame.At(11, 5);
+    return on[0] == 255 && on[1] == 255 && on[2] == 255 && left[0] < 40 && right[0] < 40;
+  };
+  ASSERT_EQ(renderer->quality(), Quality::Medium);
+  const Image medium = Frame();
+  EXPECT_TRUE(lineIsSharp(medium));
+  EXPECT_EQ(BlendedPixels(medium), 0) << "one sample a pixel: each pixel is the cube or the background";
+  const int redAtMedium = RedPixels(medium);
+
+  renderer->SetQuality(Quality::High);
+  const Image high = Frame();
+  ASSERT_EQ(high.width(), kWidth);
+  EXPECT_EQ(renderer->quality(), Quality::High);
+  EXPECT_GT(BlendedPixels(high), 10) << "multisampled edges blend the cube into the background";
+  EXPECT_TRUE(lineIsSharp(high));
+
+  renderer->SetQuality(Quality::Low);
+  const Image low = Frame();
+  ASSERT_EQ(low.width(), kWidth);
+  ASSERT_EQ(low.height(), kHeight);
+  EXPECT_GT(BlendedPixels(low), 10) << "a 40x30 view stretched over the picture blurs the cube's edges";
+  EXPECT_NEAR(RedPixels(low), redAtMedium, redAtMedium * 0.35) << "the cube keeps its place and size";
+  EXPECT_TRUE(lineIsSharp(low));
+
+  renderer->SetQuality(Quality::Medium);
+  EXPECT_EQ(Frame().pixels(), medium.pixels()) << "back at medium, the picture is as before";
+}
+
 // Children are drawn through their parents' poses, each chain worked out once
 // a frame and shared by the objects below it: a cube under a moved parent, and
 // its cousin under the same grandparent, each lands where its own chain puts it.

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cassert>
+#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -18,10 +19,14 @@ void PhysicsWorld::Attach(Engine& engine) {
   core_ = std::make_unique<physics_detail::WorldCore>(engine);
 }
 
+void PhysicsWorld::BeginFrame(double) { frameStepMs_ = 0; }
+
 void PhysicsWorld::FixedStep(float dt) {
   if (!core_) return;
+  const auto start = std::chrono::steady_clock::now();
   core_->Step(dt);
   ++steps_;
+  frameStepMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PhysicsWorld::Render(float alpha) {

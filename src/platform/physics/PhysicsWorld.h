@@ -62,8 +62,12 @@ class PhysicsWorld : public EngineService {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void Attach(Engine& engine) override;
+  void BeginFrame(double unscaledDt) override;
   void FixedStep(float dt) override;
   void Render(float alpha) override;
+
+  /// Wall time the physics steps of this frame have taken so far, in ms.
+  double frameStepMs() const { return frameStepMs_; }
 
   /// Gravity, (0, -9.81, 0) unless set.
   Vec3 gravity() const;
@@ -115,6 +119,7 @@ class PhysicsWorld : public EngineService {
   bool queriesHitTriggers_ = false;
   bool debugDraw_ = false;
   std::int64_t steps_ = 0;
+  double frameStepMs_ = 0;
 };
 
 }  // namespace stuntline

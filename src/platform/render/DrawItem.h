@@ -19,6 +19,8 @@ struct DrawItem {
   float distance = 0;
   bool castShadows = true;
   bool receiveShadows = true;
+  /// Inside the sun's shadow box this frame: its pixels look the shadow map up.
+  bool inShadowBox = false;
   /// Inside the camera's view this frame.
   bool visible = true;
   bool transparent = false;

@@ -1,7 +1,9 @@
 #pragma once
-// The offscreen picture every pass draws into: colour and depth at the
-// picture's size in pixels. Screenshots read it back; a windowed run copies it
-// into the window. Used only while the renderer's context is current.
+// The offscreen picture every pass draws into, at the picture's size in pixels.
+// The 3D view may be drawn smaller or multisampled into a buffer of its own,
+// which is then scaled or resolved into the picture before the UI goes on at
+// full size. Screenshots read the picture back; a windowed run copies it into
+// the window. Used only while the renderer's context is current.
 #include "platform/render/GlApi.h"
 
 #include <string>
@@ -17,20 +19,35 @@ class FrameTarget {
   FrameTarget& operator=(const FrameTarget&) = delete;
   ~FrameTarget();
 
-  /// (Re)make the buffers at this size and clear them to black; false with error set when incomplete.
-  bool Resize(int width, int height, std::string& error);
+  /// (Re)make the buffers for a picture of this size, the 3D view at scale (0.25 to 1) of it
+  /// with this many samples (1 for none; at a scale of 1 only), cleared to black;
+  /// false with error set when incomplete.
+  bool Resize(int width, int height, float scale, int samples, std::string& error);
+  bool Resize(int width, int height, std::string& error) { return Resize(width, height, 1.0f, 1, error); }
+  /// Draw the 3D view, over all of it.
+  void BindScene() const;
+  /// Bring the 3D view into the picture and draw over the picture from here on (the UI).
+  void FinishScene() const;
   /// Draw into the picture, over all of it.
   void Bind() const;
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Size of the 3D view in pixels.
+  int sceneWidth() const { return sceneWidth_; }
+  int sceneHeight() const { return sceneHeight_; }
+  int samples() const { return samples_; }
   /// The picture, top row first, fully opaque.
   Image Read() const;
   /// Copy the picture into the window's framebuffer.
   void CopyToWindow() const;
 
  private:
+  void Release();
+  // The picture; the 3D view is drawn into it directly when it has the picture's size and no samples.
   GLuint frameBuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  GLuint sceneFrameBuffer_ = 0, sceneColorBuffer_ = 0, sceneDepthBuffer_ = 0;
   int width_ = 0, height_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 1;
 };
 
 }  // namespace stuntline

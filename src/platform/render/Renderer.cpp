@@ -81,9 +81,11 @@ bool Renderer::Start(std::string& error) {
   if (!p.scene.Build(gles, error) || !p.shadow.Build(gles, error) || !p.overlay.Build(gles, error) ||
       !p.screen.Build(gles, error))
     return false;
-  if (config_.shadows) {
-    if (p.shadow.CreateMap(config_.shadowMapSize)) config_.shadowMapSize = p.shadow.mapSize();
-    else config_.shadows = false;
+  if (engine_) qualities_ = RenderQuality::Load(engine_->settings().assetDir / "render" / "quality.json");
+  quality_ = config_.quality;
+  if (config_.pickQuality) {
+    trial_.emplace(Quality::High, qualities_.trial());
+    quality_ = trial_->quality();
   }
   if (config_.headless) {
     width_ = std::max(config_.width, 1);
@@ -91,10 +93,39 @@ bool Renderer::Start(std::string& error) {
   } else {
     window_->DrawableSize(width_, height_);
   }
-  if (!p.target.Resize(width_, height_, error)) return false;
+  if (!ApplyQuality(error)) return false;
   ready_ = true;
-  LogInfo("render", "{} at {}x{}", window_->description(), width_, height_);
+  LogInfo("render", "{} at {}x{}, {} quality", window_->description(), width_, height_, RenderQuality::Name(quality_));
   return true;
+}
+
+bool Renderer::ApplyQuality(std::string& error) {
+  Passes& p = *passes_;
+  qualityDirty_ = false;
+  const QualityLevel& level = qualities_.Level(quality_);
+  const int mapSize = config_.shadowMapSize > 0 ? config_.shadowMapSize : level.shadowMapSize;
+  if (!config_.shadows || !level.shadows) p.shadow.ReleaseMap();
+  else if (p.shadow.mapSize() != mapSize && !p.shadow.CreateMap(mapSize)) config_.shadows = false;
+  return p.target.Resize(width_, height_, level.renderScale, level.samples, error);
+}
+
+void Renderer::SetQuality(Quality quality) {
+  trial_.reset();
+  if (quality == quality_) return;
+  quality_ = quality;
+  qualityDirty_ = true;
+}
+
+void Renderer::TimeTrialFrame(std::uint64_t start) {
+  // Only frames that draw a scene tell what the device can do; the work is
+  // waited for here, as a swap may also wait for the display.
+  if (!camera_ || stats_.drawCalls == 0) return;
+  glFinish();
+  const Quality next = trial_->Add(Milliseconds(start, SDL_GetPerformanceCounter()));
+  if (trial_->settled()) LogInfo("render", "{} quality kept after timing the first frames", RenderQuality::Name(next));
+  if (next == quality_) return;
+  quality_ = next;
+  qualityDirty_ = true;
 }
 
 void Renderer::BeginFrame(double) {
@@ -193,10 +224,14 @@ void Renderer::Render(float) {
     if (w > 0 && h > 0 && (w != width_ || h != height_)) {
       width_ = w;
       height_ = h;
-      std::string error;
-      if (!p.target.Resize(width_, height_, error)) LogError("render", "{}", error);
+      qualityDirty_ = true;
     }
   }
+  if (qualityDirty_) {
+    std::string error;
+    if (!ApplyQuality(error)) LogError("render", "{}", error);
+  }
+  const QualityLevel& level = qualities_.Level(quality_);
 
   // 1. What the scene holds this frame, from the list its components keep.
   const std::uint64_t gatherStart = SDL_GetPerformanceCounter();
@@ -205,7 +240,7 @@ void Renderer::Render(float) {
   if (lineSource_) lineSource_(lines_);
   stats_.drawCalls = stats_.shadowDrawCalls = stats_.triangles = stats_.culled = 0;
 
-  p.target.Bind();
+  p.target.BindScene();
   glDepthMask(GL_TRUE);
   if (!camera_) {
     glClearColor(0, 0, 0, 1);
@@ -225,24 +260,32 @@ void Renderer::Render(float) {
     ScenePass::Shadows shadows;
     shadows.map = p.shadow.map();
     shadows.mapSize = p.shadow.mapSize();
-    shadows.drawn = config_.shadows && light_ && light_->shadows && settings.shadowDistance > 0;
+    shadows.taps = level.shadowTaps;
+    shadows.drawn = p.shadow.mapSize() > 0 && light_ && light_->shadows && settings.shadowDistance > 0;
     if (shadows.drawn) {
-      const Mat4 lightViewProjection = p.shadow.Fit(light_->Direction(), view.eye, forward, settings.shadowDistance,
-                                                    camera_->fieldOfView, aspect());
+      const Mat4 lightViewProjection =
+          p.shadow.Fit(light_->Direction(), view.eye, forward, settings.shadowDistance * level.shadowReach,
+                       camera_->fieldOfView, aspect());
       stats_.shadowDrawCalls += p.shadow.Draw(items_, lightViewProjection, p.uploads);
+      // Surfaces wholly outside the sun's box draw without the map's lookups.
+      const Frustum sunBox(lightViewProjection);
+      for (DrawItem& item : items_) item.inShadowBox = item.visible && sunBox.Sees(item.centre, item.radius);
       const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
       shadows.matrix = bias * lightViewProjection;
     }
 
     // 4. The surfaces and the sky, then the sprites, which need the surfaces' depth.
-    p.target.Bind();
-    const ScenePass::Detail detail;
+    p.target.BindScene();
+    ScenePass::Detail detail;
+    detail.fog = level.fog;
+    detail.sky = level.skyDetail;
     p.scene.DrawBackground(*camera_, view, settings, detail);
     p.scene.DrawSurfaces(items_, view, shadows, light_, settings, detail, p.uploads, stats_);
     stats_.drawCalls += p.screen.DrawParticles(particleSystems_, view.view, view.projection, p.uploads);
     stats_.drawCalls += p.overlay.DrawLines(lines_, viewProjection);
   }
   lines_.clear();
+  p.target.FinishScene();
   // 5. The UI over everything, then the debug panel over the UI.
   if (quadSource_) {
     quads_.clear();
@@ -257,6 +300,7 @@ void Renderer::Render(float) {
   }
   stats_.cpuSubmitMs = Milliseconds(start, SDL_GetPerformanceCounter());
   ++stats_.frames;
+  if (qualityTrialRunning()) TimeTrialFrame(start);
 
   if (!config_.headless) {
     p.target.CopyToWindow();

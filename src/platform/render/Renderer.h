@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "platform/core/Service.h"
 #include "platform/render/DebugLine.h"
 #include "platform/render/DrawItem.h"
+#include "platform/render/QualityTrial.h"
 #include "platform/render/RenderList.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/RendererConfig.h"
 #include "platform/render/ScreenQuad.h"
@@ -83,6 +86,14 @@ class Renderer : public EngineService {
   void SetScreenQuadSource(std::function<void(std::vector<ScreenQuad>&)> source) { quadSource_ = std::move(source); }
   /// Draw one line this frame only.
   void DrawLine(Vec3 from, Vec3 to, Color color) { lines_.push_back({from, to, color}); }
+  /// The quality level drawn now (during a first start's trial, the level being timed).
+  Quality quality() const { return quality_; }
+  /// Draw at this level from the next frame on; ends a first start's trial.
+  void SetQuality(Quality quality);
+  /// A first start's trial is still timing frames.
+  bool qualityTrialRunning() const { return trial_ && !trial_->settled(); }
+  /// What each quality level draws.
+  const RenderQuality& qualities() const { return qualities_; }
   /// Switch between windowed and fullscreen (F11).
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const;
@@ -99,6 +110,9 @@ class Renderer : public EngineService {
   const Mat4& DrawnMatrix(const Object& object);
   void Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward);
   void Release();
+  // Make the frame target and the shadow map for the quality level; false when the picture cannot be made.
+  bool ApplyQuality(std::string& error);
+  void TimeTrialFrame(std::uint64_t start);
 
   RendererConfig config_;
   Engine* engine_ = nullptr;
@@ -125,6 +139,10 @@ class Renderer : public EngineService {
   std::function<void(std::vector<DebugLine>&)> lineSource_;
   std::function<void(std::vector<ScreenQuad>&)> quadSource_;
   std::vector<ScreenQuad> quads_;
+  RenderQuality qualities_;
+  Quality quality_ = Quality::Medium;
+  bool qualityDirty_ = false;
+  std::optional<QualityTrial> trial_;
   RenderStats stats_;
   std::uint64_t lastFrameStart_ = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// How the renderer starts: the window, the context and the shadow map.
+// How the renderer starts: the window, the context, the shadow map and the quality.
 #include <string>
+
+#include "platform/render/RenderQuality.h"
 
 namespace stuntline {
 
@@ -15,9 +17,14 @@ struct RendererConfig {
   bool vsync = true;
   /// Ask for an OpenGL ES 3.0 context instead of OpenGL 3.3 core.
   bool gles = false;
-  /// Sun shadows and the size of their map in texels.
+  /// Sun shadows at all, and the size of their map in texels (0: the quality level's).
   bool shadows = true;
-  int shadowMapSize = 1024;
+  int shadowMapSize = 0;
+  /// The quality level drawn from the start.
+  Quality quality = Quality::Medium;
+  /// Time the first frames and step down from the highest level to one this device
+  /// draws within the budget (a first start); quality is then ignored.
+  bool pickQuality = false;
   /// Pump and empty SDL's event queue each frame; for runs without an input
   /// module (which otherwise reads the queue).
   bool pumpEvents = false;

@@ -193,7 +193,7 @@ void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& vie
       }
     }
     const Material& m = *item.material;
-    const Surface& s = *SurfaceVariant(m.unlit, shadows.drawn && item.receiveShadows ? shadows.taps : 0, fog);
+    const Surface& s = *SurfaceVariant(m.unlit, shadows.drawn && item.receiveShadows && item.inShadowBox ? shadows.taps : 0, fog);
     const bool switched = use(s);
     if (item.material != boundMaterial || switched) {
       glUniform4fv(s.color, 1, glm::value_ptr(ToVec4(m.color)));

@@ -12,9 +12,13 @@
 
 namespace stuntline {
 
-ShadowPass::~ShadowPass() {
+ShadowPass::~ShadowPass() { ReleaseMap(); }
+
+void ShadowPass::ReleaseMap() {
   glDeleteFramebuffers(1, &frameBuffer_);
   glDeleteTextures(1, &map_);
+  frameBuffer_ = map_ = 0;
+  mapSize_ = 0;
 }
 
 bool ShadowPass::Build(bool gles, std::string& error) {
@@ -25,6 +29,7 @@ bool ShadowPass::Build(bool gles, std::string& error) {
 }
 
 bool ShadowPass::CreateMap(int size) {
+  ReleaseMap();
   size = Clamp(size, 256, 8192);
   glGenTextures(1, &map_);
   glBindTexture(GL_TEXTURE_2D, map_);
@@ -43,6 +48,7 @@ bool ShadowPass::CreateMap(int size) {
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogWarning("render", "shadow map framebuffer incomplete; drawing without shadows");
+    ReleaseMap();
     return false;
   }
   mapSize_ = size;

@@ -25,8 +25,10 @@ class ShadowPass {
 
   /// Compile the shader; false with error set on failure.
   bool Build(bool gles, std::string& error);
-  /// Make the map with about this many texels a side; false (with a log line) when the GPU cannot.
+  /// Make the map with about this many texels a side (in place of any before); false (with a log line) when the GPU cannot.
   bool CreateMap(int size);
+  /// No map: nothing is drawn or sampled.
+  void ReleaseMap();
   /// The map's side in texels (0 without a map).
   int mapSize() const { return mapSize_; }
   /// The depth texture the scene pass samples.
