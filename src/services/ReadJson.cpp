@@ -102,6 +102,7 @@ void StoreDownload(const std::string& body, const fs::path& file, bool png, Stor
   if (!encoded.empty()) {
     fs::path part = file;
     part += ".part";
+    fs::create_directories(file.parent_path(), ec);
     {
       std::ofstream f(part, std::ios::binary | std::ios::trunc);
       f.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));

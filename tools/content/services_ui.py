@@ -48,8 +48,13 @@ def more_games_panel():
                   children=[status], layer="UI")
     header = label("Header", "MORE GAMES", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -26), size=(0, 64)), 44,
                    WHITE, 4, True)
+    # The first three promoted apps pay the install reward when installed from here.
+    featured = obj("Featured", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(3 * 300, 70))], layer="UI",
+                   children=[button("Install%d" % k, rect((0, 0), pivot=(0, 0), pos=(k * 300 + 10, 0), size=(280, 70)),
+                                    "INSTALL #%d  +1000" % (k + 1), on_click=[reader_call("openMoreGame", k)],
+                                    color=(0.2, 0.6, 0.3, 1), size=24) for k in range(3)])
     return image("MoreGamesPanel", fill(), None, [0.03, 0.05, 0.1, 0.92], active=False, children=[
-        header, content, close_button([menu_call("SetFalse", "HomeCanvas/MoreGamesPanel")])])
+        header, content, featured, close_button([menu_call("SetFalse", "HomeCanvas/MoreGamesPanel")])])
 
 
 def promotion_panel():
@@ -98,6 +103,11 @@ def add(ui, objects):
     # Under the loading screen, which stays over everything.
     last = next(n for n, c in enumerate(ui["children"]) if c["name"] == "LoadingScreen")
     ui["children"][last:last] = [more_games_panel(), promotion_panel(), loader(), thank_you_panel()]
+    # The rate-us panel's stars rate the game: child k of its row is star k.
+    rate = next(c for c in ui["children"] if c["name"] == "RateUsPanel")
+    row = next(c for c in rate["children"] if c["name"] == "Stars")
+    for k, star in enumerate(row["children"][1:6], start=1):
+        next(c for c in star["components"] if c["type"] == "Button")["onClick"].append(menu_call("Rateas", k))
     manager = next(c for c in ui["components"] if c["type"] == "UIManager")
     manager.update({"MoregameCoun": "HomeCanvas/MoreGamesPanel/MoregameCoun", "ApPanel": "HomeCanvas/ApPanel",
                     "iconTex": "HomeCanvas/ApPanel/Box/Icon", "imageLandscape": "HomeCanvas/ApPanel/Box/Banner",
