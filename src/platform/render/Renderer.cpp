@@ -84,7 +84,7 @@ bool Renderer::Start(std::string& error) {
   if (engine_) qualities_ = RenderQuality::Load(engine_->settings().assetDir / "render" / "quality.json");
   quality_ = config_.quality;
   if (config_.pickQuality) {
-    trial_.emplace(Quality::High, qualities_.trial());
+    trial_.emplace(Quality::Medium, qualities_.trial());
     quality_ = trial_->quality();
   }
   if (config_.headless) {

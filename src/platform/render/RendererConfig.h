@@ -22,8 +22,8 @@ struct RendererConfig {
   int shadowMapSize = 0;
   /// The quality level drawn from the start.
   Quality quality = Quality::Medium;
-  /// Time the first frames and step down from the highest level to one this device
-  /// draws within the budget (a first start); quality is then ignored.
+  /// Time the first frames and step down from medium to a level this device draws
+  /// within the budget (a first start); quality is then ignored. High is the player's choice.
   bool pickQuality = false;
   /// Pump and empty SDL's event queue each frame; for runs without an input
   /// module (which otherwise reads the queue).

@@ -82,19 +82,29 @@ ScenePass::Surface* ScenePass::SurfaceVariant(bool unlit, int taps, bool fog) {
 
 bool ScenePass::Build(bool gles, std::string& error) {
   gles_ = gles;
-  // The variants drawn first are built now, so a shader the driver refuses stops the start.
+  // One variant is built now, so a shader the driver refuses stops the start; the
+  // others (and the sky) wait for the first frame that draws them, which keeps the
+  // start-up screen's first frame quick.
   auto plainLit = std::make_unique<Surface>();
   if (!plainLit->Build(gles, false, 0, false, error)) return false;
   surfaces_[0] = std::move(plainLit);
-  auto fullLit = std::make_unique<Surface>();
-  if (!fullLit->Build(gles, false, 4, true, error)) return false;
-  surfaces_[2 * 2 + 1] = std::move(fullLit);
-  for (int detail = 0; detail < 2; ++detail)
-    if (!skies_[detail].Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, error,
-                              fmt::format("#define SKY_DETAIL {}\n", detail)))
-      return false;
   glGenVertexArrays(1, &emptyVao_);
   return true;
+}
+
+const GlProgram* ScenePass::Sky(bool detail) {
+  GlProgram& sky = skies_[detail ? 1 : 0];
+  if (skyRefused_[detail ? 1 : 0]) return nullptr;
+  if (!sky.id()) {
+    std::string error;
+    if (!sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles_, error,
+                   fmt::format("#define SKY_DETAIL {}\n", detail ? 1 : 0))) {
+      LogError("render", "{}; the sky is drawn flat", error);
+      skyRefused_[detail ? 1 : 0] = true;
+      return nullptr;
+    }
+  }
+  return &sky;
 }
 
 void ScenePass::DrawBackground(const Camera& camera, const View& view, const RenderSettings& settings,
@@ -102,7 +112,7 @@ void ScenePass::DrawBackground(const Camera& camera, const View& view, const Ren
   const Color clear = camera.skybox ? settings.skyHorizonColor : camera.backgroundColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  skyPending_ = camera.skybox ? &skies_[detail.sky ? 1 : 0] : nullptr;
+  skyPending_ = camera.skybox ? Sky(detail.sky) : nullptr;
   if (!skyPending_) return;
   skyInverseViewProjection_ = glm::inverse(view.projection * view.view);
   skyColors_[0] = Rgb(settings.skyTopColor);

@@ -71,10 +71,13 @@ class ScenePass {
   // One compiled variant of the surface shader, made when first needed.
   Surface* SurfaceVariant(bool unlit, int taps, bool fog);
   void DrawSky();
+  // The sky's program, built when first needed; nullptr when the driver refuses it.
+  const GlProgram* Sky(bool detail);
 
   bool gles_ = false;
   std::array<std::unique_ptr<Surface>, 12> surfaces_;
   GlProgram skies_[2];
+  bool skyRefused_[2] = {false, false};
   GLuint emptyVao_ = 0;
   // The sky waits for the frame's solid surfaces.
   const GlProgram* skyPending_ = nullptr;
