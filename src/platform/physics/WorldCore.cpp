@@ -641,6 +641,7 @@ bool WorldCore::ProxyNear(const btVector3& lo, const btVector3& hi, const btBroa
     bool found = false;
     void Process(const btDbvtNode* leaf) override { found = found || leaf != self; }
   } finder;
+  broadphase_.Flush();
   finder.self = self ? static_cast<const btDbvtProxy*>(self)->leaf : nullptr;
   const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
   for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, volume, finder);

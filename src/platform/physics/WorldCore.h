@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -120,7 +121,7 @@ class WorldCore : public Object::TransformWatcher {
   Engine& engine_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
+  Broadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   DynamicsWorld world_;
 

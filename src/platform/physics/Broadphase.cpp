@@ -1,0 +1,250 @@
+#include "platform/physics/Broadphase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace stuntline::physics_detail {
+
+namespace {
+
+// Bullet's own list of the proxies of one stage, newest first.
+void ListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+  item->links[0] = nullptr;
+  item->links[1] = list;
+  if (list) list->links[0] = item;
+  list = item;
+}
+
+// Adds a pair between a proxy and each leaf it meets, as Bullet does for a proxy it inserts.
+struct PairFinder : btDbvt::ICollide {
+  btDbvtBroadphase* broadphase = nullptr;
+  btDbvtProxy* proxy = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    if (leaf == proxy->leaf) return;
+    broadphase->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(leaf->data), proxy);
+    ++broadphase->m_newpairs;
+  }
+};
+
+// Nodes are made the way btDbvt makes its own, so that it frees and reuses them.
+btDbvtNode* NewNode() {
+  auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+  node->parent = nullptr;
+  node->childs[0] = node->childs[1] = nullptr;
+  return node;
+}
+
+// Ten bits of each axis interleaved: neighbours in space are mostly neighbours in the order.
+std::uint32_t Spread(std::uint32_t x) {
+  x &= 0x3ffu;
+  x = (x | (x << 16)) & 0x30000ffu;
+  x = (x | (x << 8)) & 0x300f00fu;
+  x = (x | (x << 4)) & 0x30c30c3u;
+  x = (x | (x << 2)) & 0x9249249u;
+  return x;
+}
+
+// Held proxies' leaves are left empty until they go into a tree.
+bool IsHeld(const btDbvtProxy& proxy) { return proxy.leaf == nullptr; }
+
+}  // namespace
+
+Broadphase::~Broadphase() { Flush(); }
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
+                                           int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) {
+  auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+      btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  // Numbered at once, in the order made: pairs are keyed by these numbers.
+  proxy->m_uniqueId = ++m_gid;
+  proxy->leaf = nullptr;
+  proxy->stage = m_stageCurrent;
+  events_.push_back({proxy, false});
+  if (dispatcher) dispatcher_ = dispatcher;
+  return proxy;
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  if (IsHeld(*proxy)) {
+    // Removed before it went in: it goes in and out again in its turn. Its pairs, made then,
+    // have never been looked at, so the pair cache's clean-up before this call had nothing to
+    // do; and making or dropping a pair never reads the proxy's object, which is gone by then.
+    proxy->stage = kRemoved;
+    events_.push_back({proxy, true});
+    if (dispatcher) dispatcher_ = dispatcher;
+    return;
+  }
+  Flush();
+  btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+  Flush();
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                         const btVector3& aabbMin, const btVector3& aabbMax) {
+  Flush();
+  btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+}
+
+void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+  Flush();
+  btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  Flush();
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  const_cast<Broadphase*>(this)->Flush();
+  btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
+}
+
+void Broadphase::resetPool(btDispatcher* dispatcher) {
+  Flush();
+  btDbvtBroadphase::resetPool(dispatcher);
+}
+
+void Broadphase::Flush() {
+  if (events_.empty() || flushing_) return;
+  flushing_ = true;
+  std::size_t made = 0;
+  for (const Event& e : events_) made += e.destroyed ? 0 : 1;
+  if (made >= kBatchBuild) {
+    BuildBatch();
+  } else {
+    // What Bullet's createProxy and destroyProxy would have done, in the same order.
+    for (const Event& e : events_) {
+      if (e.destroyed)
+        btDbvtBroadphase::destroyProxy(e.proxy, dispatcher_);
+      else
+        Insert(*e.proxy);
+    }
+  }
+  events_.clear();
+  flushing_ = false;
+}
+
+void Broadphase::Insert(btDbvtProxy& proxy) {
+  const btDbvtVolume volume = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  proxy.stage = m_stageCurrent;
+  proxy.leaf = m_sets[0].insert(volume, &proxy);
+  ListAppend(&proxy, m_stageRoots[m_stageCurrent]);
+  if (!m_deferedcollide) FindPairs(proxy, volume);
+}
+
+void Broadphase::FindPairs(btDbvtProxy& proxy, const btDbvtVolume& volume) {
+  PairFinder finder;
+  finder.broadphase = this;
+  finder.proxy = &proxy;
+  m_sets[0].collideTV(m_sets[0].m_root, volume, finder);
+  m_sets[1].collideTV(m_sets[1].m_root, volume, finder);
+}
+
+void Broadphase::BuildBatch() {
+  // Proxies made and removed again within the batch never go in; statics go straight to the
+  // tree of things at rest, where Bullet would move them two steps later one by one.
+  std::vector<btDbvtProxy*> made, fixed, moving;
+  for (const Event& e : events_) {
+    if (e.destroyed) {
+      btAlignedFree(e.proxy);
+      m_needcleanup = true;
+    } else if (e.proxy->stage != kRemoved) {
+      made.push_back(e.proxy);
+      const auto* object = static_cast<const btCollisionObject*>(e.proxy->m_clientObject);
+      (object && object->isStaticObject() ? fixed : moving).push_back(e.proxy);
+    }
+  }
+  for (btDbvtProxy* proxy : fixed) {
+    proxy->stage = STAGECOUNT;
+    ListAppend(proxy, m_stageRoots[STAGECOUNT]);
+  }
+  for (btDbvtProxy* proxy : moving) {
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+  }
+  Join(BuildTree(fixed, 0.0f), FIXED_SET, fixed.size());
+  // Moving leaves get the room Bullet's first step adds for contacts, so that step does not
+  // take each of them out of the tree and put it back.
+  Join(BuildTree(moving, kMovingRoom), DYNAMIC_SET, moving.size());
+  if (!m_deferedcollide)
+    for (btDbvtProxy* proxy : made) FindPairs(*proxy, proxy->leaf->volume);
+  m_needcleanup = true;
+}
+
+btDbvtNode* Broadphase::BuildTree(const std::vector<btDbvtProxy*>& proxies, float room) {
+  if (proxies.empty()) return nullptr;
+  btVector3 lo = (proxies[0]->m_aabbMin + proxies[0]->m_aabbMax) * 0.5f, hi = lo;
+  for (const btDbvtProxy* proxy : proxies) {
+    const btVector3 centre = (proxy->m_aabbMin + proxy->m_aabbMax) * 0.5f;
+    lo.setMin(centre);
+    hi.setMax(centre);
+  }
+  const btVector3 extent = hi - lo;
+  std::vector<std::pair<std::uint32_t, btDbvtProxy*>> sorted;
+  sorted.reserve(proxies.size());
+  for (btDbvtProxy* proxy : proxies) {
+    const btVector3 at = (proxy->m_aabbMin + proxy->m_aabbMax) * 0.5f - lo;
+    std::uint32_t cell[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const float t = extent[axis] > 0.0f ? at[axis] / extent[axis] : 0.0f;
+      cell[axis] = t >= 0.0f && t <= 1.0f ? static_cast<std::uint32_t>(t * 1023.0f) : 0u;
+    }
+    sorted.emplace_back(Spread(cell[0]) | (Spread(cell[1]) << 1) | (Spread(cell[2]) << 2), proxy);
+  }
+  // Ties broken by creation order, so the tree does not depend on where proxies sit in memory.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  const btVector3 margin(room, room, room);
+  std::vector<btDbvtNode*> level;
+  level.reserve(sorted.size());
+  for (const auto& [code, proxy] : sorted) {
+    btDbvtNode* leaf = NewNode();
+    leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin);
+    leaf->data = proxy;
+    proxy->leaf = leaf;
+    level.push_back(leaf);
+  }
+  // Neighbours along the curve paired up, level by level: a balanced tree of spatial neighbours.
+  while (level.size() > 1) {
+    std::size_t up = 0;
+    for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+      btDbvtNode* node = NewNode();
+      node->childs[0] = level[i];
+      node->childs[1] = level[i + 1];
+      Merge(level[i]->volume, level[i + 1]->volume, node->volume);
+      level[i]->parent = level[i + 1]->parent = node;
+      level[up++] = node;
+    }
+    if (level.size() % 2) level[up++] = level.back();
+    level.resize(up);
+  }
+  return level.front();
+}
+
+void Broadphase::Join(btDbvtNode* subtree, int set, std::size_t leaves) {
+  if (!subtree) return;
+  btDbvt& tree = m_sets[set];
+  if (tree.m_root) {
+    btDbvtNode* node = NewNode();
+    node->childs[0] = tree.m_root;
+    node->childs[1] = subtree;
+    Merge(tree.m_root->volume, subtree->volume, node->volume);
+    tree.m_root->parent = subtree->parent = node;
+    tree.m_root = node;
+  } else {
+    tree.m_root = subtree;
+  }
+  tree.m_leaves += static_cast<int>(leaves);
+}
+
+}  // namespace stuntline::physics_detail
