@@ -544,13 +544,14 @@ void UIManager::ShowAd() {
   if (ReadJson* feed = ReadJson::Instance.Get()) feed->ShowOfflineAdsHome(iconTex.Get(), imageLandscape.Get());
 }
 
-Routine UIManager::Show_interAd_in_thankyoupanel(Engine& engine) {
-  if (AudioSystem* audio = engine.Service<AudioSystem>()) audio->SetVolume(0);
+Routine UIManager::Show_interAd_in_thankyoupanel() {
+  // This menu may be gone by the time the wait ends; the engine is not.
+  Engine& game = engine();
+  if (AudioSystem* audio = game.Service<AudioSystem>()) audio->SetVolume(0);
   if (GoogleAds* ads = GoogleAds::Instance.Get()) ads->thankyouflag = false;
-  if (UIManager* menu = Instance.Get())
-    if (Object* farewell = menu->thankyouPanel.Get()) farewell->SetActive(true);
+  if (Object* farewell = thankyouPanel.Get()) farewell->SetActive(true);
   co_await WaitForSeconds(2);
-  engine.Quit();
+  game.Quit();
 }
 
 void UIManager::Rateas(int No) {

@@ -134,8 +134,9 @@ class UIManager : public Behaviour {
   /// Show the home promotion panel, filled from the promotion cache.
   void ShowAd();
   /// The quit sequence, run on the advert object: every sound muted, the
-  /// thank-you screen, then 2 seconds of game time later the app quits.
-  static Routine Show_interAd_in_thankyoupanel(Engine& engine);
+  /// thank-you screen, then 2 seconds of game time later the app quits. It
+  /// touches this menu only before its wait.
+  Routine Show_interAd_in_thankyoupanel();
   /// Rate the game No stars (1 to 5): 1 to 3 show the review message, 4 and 5 open the game's store page.
   void Rateas(int No);
   /// Share the game's store page.

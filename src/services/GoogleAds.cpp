@@ -45,7 +45,9 @@ void GoogleAds::ShowInterstitial() {
 void GoogleAds::ShowInterstitialATThankyou() {
   Called("ShowInterstitialATThankyou");
   thankyouflag = true;
-  StartCoroutine(UIManager::Show_interAd_in_thankyoupanel(engine()));
+  // The menu's routine runs on this object, which outlives the menu.
+  if (UIManager* menu = UIManager::Instance.Get()) StartCoroutine(menu->Show_interAd_in_thankyoupanel());
+  else engine().Quit();
 }
 
 bool GoogleAds::seriesRunning() const { return series_ != 0 && engine().RoutineRunning(series_); }
