@@ -332,5 +332,17 @@ TEST_F(RigidBodyTest, SleepingBodyWakesWhenTouched) {
   EXPECT_FALSE(rb->IsSleeping());  // sleeping switched off
 }
 
+// The frame-time overlay's physics line: the wall time of the frame's own steps.
+TEST_F(RigidBodyTest, TheWorldTimesTheStepsOfEachFrame) {
+  Ground();
+  for (int i = 0; i < 40; ++i) Box({float(i % 8) * 1.5f, 1.0f + float(i / 8) * 1.5f, 0.0f});
+  engine.Frame(3.5 * kStep);  // three steps, half of one left over
+  EXPECT_EQ(world.stepCount(), 3);
+  EXPECT_GT(world.frameStepMs(), 0.0);
+  engine.Frame(kStep * 0.25);  // none: the clock gathers time towards the next step
+  EXPECT_EQ(world.stepCount(), 3);
+  EXPECT_EQ(world.frameStepMs(), 0.0);
+}
+
 }  // namespace
 }  // namespace stuntline::test
