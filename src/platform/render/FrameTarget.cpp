@@ -30,7 +30,7 @@ void FrameTarget::Release() {
   frameBuffer_ = colorBuffer_ = depthBuffer_ = sceneFrameBuffer_ = sceneColorBuffer_ = sceneDepthBuffer_ = 0;
 }
 
-bool FrameTarget::Resize(int width, int height, float scale, int samples, std::string& error) {
+bool FrameTarget::Resize(int width, int height, float scale, int samples, bool toWindow, std::string& error) {
   Release();
   width_ = width;
   height_ = height;
@@ -41,6 +41,10 @@ bool FrameTarget::Resize(int width, int height, float scale, int samples, std::s
   scale = samples_ > 1 ? 1.0f : Clamp(scale, 0.25f, 1.0f);
   sceneWidth_ = std::max(1, static_cast<int>(std::lround(width_ * scale)));
   sceneHeight_ = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+  // A multisampled view resolves only into a buffer of its own format, which the window's may not be.
+  toWindow_ = toWindow && samples_ == 1;
+  const bool separate = toWindow_ || samples_ > 1 || sceneWidth_ != width_ || sceneHeight_ != height_;
+  if (toWindow_) return MakeScene(error);
 
   glGenFramebuffers(1, &frameBuffer_);
   glGenRenderbuffers(1, &colorBuffer_);
@@ -48,7 +52,6 @@ bool FrameTarget::Resize(int width, int height, float scale, int samples, std::s
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  const bool separate = samples_ > 1 || sceneWidth_ != width_ || sceneHeight_ != height_;
   if (!separate) {
     glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
@@ -56,27 +59,29 @@ bool FrameTarget::Resize(int width, int height, float scale, int samples, std::s
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
   }
   if (!Complete(frameBuffer_, width_, height_, error)) return false;
-  if (separate) {
-    glGenFramebuffers(1, &sceneFrameBuffer_);
-    glGenRenderbuffers(1, &sceneColorBuffer_);
-    glGenRenderbuffers(1, &sceneDepthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA8, sceneWidth_,
-                                     sceneHeight_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, sceneWidth_,
-                                     sceneHeight_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFrameBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthBuffer_);
-    if (!Complete(sceneFrameBuffer_, sceneWidth_, sceneHeight_, error)) return false;
-    glViewport(0, 0, sceneWidth_, sceneHeight_);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  if (separate && !MakeScene(error)) return false;
   Bind();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | (separate ? 0 : GL_DEPTH_BUFFER_BIT));
+  return true;
+}
+
+bool FrameTarget::MakeScene(std::string& error) {
+  glGenFramebuffers(1, &sceneFrameBuffer_);
+  glGenRenderbuffers(1, &sceneColorBuffer_);
+  glGenRenderbuffers(1, &sceneDepthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorBuffer_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA8, sceneWidth_, sceneHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthBuffer_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, sceneWidth_,
+                                   sceneHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFrameBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthBuffer_);
+  if (!Complete(sceneFrameBuffer_, sceneWidth_, sceneHeight_, error)) return false;
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   return true;
 }
 
@@ -102,6 +107,7 @@ void FrameTarget::Bind() const {
 }
 
 Image FrameTarget::Read() const {
+  if (toWindow_) return {};
   Image image(width_, height_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -113,6 +119,7 @@ Image FrameTarget::Read() const {
 }
 
 void FrameTarget::CopyToWindow() const {
+  if (toWindow_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -22,8 +22,10 @@ class FrameTarget {
   /// (Re)make the buffers for a picture of this size, the 3D view at scale (0.25 to 1) of it
   /// with this many samples (1 for none; at a scale of 1 only), cleared to black;
   /// false with error set when incomplete.
-  bool Resize(int width, int height, float scale, int samples, std::string& error);
-  bool Resize(int width, int height, std::string& error) { return Resize(width, height, 1.0f, 1, error); }
+  /// With toWindow (and no samples) the window's own framebuffer is the picture: one copy
+  /// less a frame, and nothing to read back.
+  bool Resize(int width, int height, float scale, int samples, bool toWindow, std::string& error);
+  bool Resize(int width, int height, std::string& error) { return Resize(width, height, 1.0f, 1, false, error); }
   /// Draw the 3D view, over all of it.
   void BindScene() const;
   /// Bring the 3D view into the picture and draw over the picture from here on (the UI).
@@ -36,18 +38,22 @@ class FrameTarget {
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
   int samples() const { return samples_; }
-  /// The picture, top row first, fully opaque.
+  /// The picture, top row first, fully opaque; empty when the window is the picture.
   Image Read() const;
+  /// The window's framebuffer is the picture.
+  bool drawsToWindow() const { return toWindow_; }
   /// Copy the picture into the window's framebuffer.
   void CopyToWindow() const;
 
  private:
   void Release();
+  bool MakeScene(std::string& error);
   // The picture; the 3D view is drawn into it directly when it has the picture's size and no samples.
   GLuint frameBuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   GLuint sceneFrameBuffer_ = 0, sceneColorBuffer_ = 0, sceneDepthBuffer_ = 0;
   int width_ = 0, height_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 1;
+  bool toWindow_ = false;
 };
 
 }  // namespace stuntline

@@ -106,7 +106,8 @@ bool Renderer::ApplyQuality(std::string& error) {
   const int mapSize = config_.shadowMapSize > 0 ? config_.shadowMapSize : level.shadowMapSize;
   if (!config_.shadows || !level.shadows) p.shadow.ReleaseMap();
   else if (p.shadow.mapSize() != mapSize && !p.shadow.CreateMap(mapSize)) config_.shadows = false;
-  return p.target.Resize(width_, height_, level.renderScale, level.samples, error);
+  return p.target.Resize(width_, height_, level.renderScale, level.samples, !config_.headless && !config_.keepPicture,
+                         error);
 }
 
 void Renderer::SetQuality(Quality quality) {
@@ -319,6 +320,10 @@ Image Renderer::ReadFrame() const {
 bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
   if (!ready_) {
     error = "no picture to save: the renderer did not start";
+    return false;
+  }
+  if (passes_->target.drawsToWindow()) {
+    error = "no picture to save: this run draws straight into the window";
     return false;
   }
   return ReadFrame().Save(file, error);

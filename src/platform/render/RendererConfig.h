@@ -25,6 +25,9 @@ struct RendererConfig {
   /// Time the first frames and step down from medium to a level this device draws
   /// within the budget (a first start); quality is then ignored. High is the player's choice.
   bool pickQuality = false;
+  /// Keep each frame's picture to read back (screenshots); without it a windowed run
+  /// draws the picture straight into the window, a full-screen copy less a frame.
+  bool keepPicture = true;
   /// Pump and empty SDL's event queue each frame; for runs without an input
   /// module (which otherwise reads the queue).
   bool pumpEvents = false;
