@@ -6,18 +6,16 @@
 // menu's frames with no feed, spread over the twenty apps (each with a small
 // banner and icon beside its picture).
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <time.h>
 
+#include "FeedServer.h"
 #include "GameBenchKit.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ServiceSettings.h"
@@ -38,39 +36,6 @@ using bench::Ms;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kApps = 20;
 constexpr int kPictureBytes = 1000000;
-
-// tools/feed-server over a folder, for the life of the benchmark.
-class Server {
- public:
-  explicit Server(const fs::path& root) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      const std::string script = std::string(STUNTLINE_SOURCE_DIR) + "/tools/feed-server";
-      execlp("python3", "python3", script.c_str(), "--root", root.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* in = fdopen(out[0], "r");
-    char line[64] = {};
-    if (in && std::fgets(line, sizeof line, in)) std::sscanf(line, "port %d", &port_);
-    if (in) std::fclose(in);
-  }
-  ~Server() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 std::string FeedOf(int apps) {
   nlohmann::json data = nlohmann::json::array();
@@ -142,8 +107,8 @@ void BM_FeedOfTwentyOneMegabytePictures(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / ("stuntline-feedbench-" + std::to_string(getpid()));
   fs::create_directories(root);
   std::ofstream(root / "bench.feed.json") << FeedOf(kApps);
-  Server server(root);
-  if (server.port() == 0) return state.SkipWithError("the feed service did not start");
+  test::FeedServer server(root);
+  if (!server.ok()) return state.SkipWithError("the feed service did not start");
   double worst = 0, sharePerPicture = 0, seconds = 0;
   int over20 = 0;
   for (auto _ : state) {
