@@ -15,18 +15,6 @@ using nlohmann::json;
 using stuntline::test::GameResult;
 using stuntline::test::GameRun;
 
-bool Shown(const GameResult& r, const std::string& path) {
-  const json* o = r.Object(path);
-  return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-std::string TextAt(const GameResult& r, const std::string& path) {
-  if (const json* o = r.Object(path))
-    for (const json& c : (*o)["components"])
-      if (c["type"] == "Text") return c["text"].get<std::string>();
-  return "<no " + path + ">";
-}
-
 TEST(NewPlayer, FromTheFirstScreenThroughTheTutorialToAFinishedCourseOne) {
   const auto timeline = std::filesystem::path(STUNTLINE_TEST_DATA) / "newplayer" / "FirstStart.timeline";
   GameRun game;
@@ -47,13 +35,13 @@ TEST(NewPlayer, FromTheFirstScreenThroughTheTutorialToAFinishedCourseOne) {
   EXPECT_EQ(prefs["Level1Coinpik"]["value"], 1);
   EXPECT_EQ(prefs["Level1TimePass"]["value"], 1);
 
-  ASSERT_TRUE(Shown(r, "Canvas/CompletePanel")) << "no finish panel";
-  EXPECT_EQ(TextAt(r, "Canvas/CompletePanel/Box/Level"), "Level 1");
-  EXPECT_EQ(TextAt(r, "Canvas/CompletePanel/Box/LevelStar/Text"), "Pick 3/3 Star");
-  EXPECT_TRUE(Shown(r, "Canvas/CompletePanel/Box/LevelStar/TickBox/Tick"));
-  EXPECT_TRUE(Shown(r, "Canvas/CompletePanel/Box/LevelTime/TickBox/Tick"));
-  EXPECT_TRUE(Shown(r, "Canvas/CompletePanel/Box/Next"));
-  EXPECT_FALSE(Shown(r, "Canvas/TutorialPanel")) << "the tutorial's end panel came along into course 1";
+  ASSERT_TRUE(r.Shown("Canvas/CompletePanel")) << "no finish panel";
+  EXPECT_EQ(r.LabelAt("Canvas/CompletePanel/Box/Level"), "Level 1");
+  EXPECT_EQ(r.LabelAt("Canvas/CompletePanel/Box/LevelStar/Text"), "Pick 3/3 Star");
+  EXPECT_TRUE(r.Shown("Canvas/CompletePanel/Box/LevelStar/TickBox/Tick"));
+  EXPECT_TRUE(r.Shown("Canvas/CompletePanel/Box/LevelTime/TickBox/Tick"));
+  EXPECT_TRUE(r.Shown("Canvas/CompletePanel/Box/Next"));
+  EXPECT_FALSE(r.Shown("Canvas/TutorialPanel")) << "the tutorial's end panel came along into course 1";
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ const json* GameResult::Object(const std::string& path) const {
   return nullptr;
 }
 
+bool GameResult::Shown(const std::string& path) const {
+  const json* o = Object(path);
+  return o && o->value("activeInHierarchy", false);
+}
+
+std::string GameResult::LabelAt(const std::string& path) const {
+  if (const json* o = Object(path))
+    for (const json& c : (*o)["components"])
+      if (c["type"] == "Text") return c["text"].get<std::string>();
+  return "<no " + path + ">";
+}
+
 GameRun::GameRun()
     : dir_(fs::temp_directory_path() / ("stuntline-run-" + std::to_string(std::random_device{}()))) {
   fs::create_directories(dir_);

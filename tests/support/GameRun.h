@@ -25,6 +25,10 @@ struct GameResult {
   std::string Label(const std::string& name) const;
   /// The first dumped object with this path, or null.
   const nlohmann::json* Object(const std::string& path) const;
+  /// Whether the dumped object at this path is shown (active in the hierarchy); false when missing.
+  bool Shown(const std::string& path) const;
+  /// The text of the label at this path in the dump, or "<no PATH>".
+  std::string LabelAt(const std::string& path) const;
 };
 
 /// A temporary folder (data dir, store, timeline, outputs) and runs of the game in it.
