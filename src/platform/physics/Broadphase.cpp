@@ -28,6 +28,16 @@ struct PairFinder : btDbvt::ICollide {
   }
 };
 
+// Adds a pair for each two different leaves that meet, as Bullet's own tree collider does.
+struct PairCollector : btDbvt::ICollide {
+  btDbvtBroadphase* broadphase = nullptr;
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    if (a == b) return;
+    broadphase->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+    ++broadphase->m_newpairs;
+  }
+};
+
 // Nodes are made the way btDbvt makes its own, so that it frees and reuses them.
 btDbvtNode* NewNode() {
   auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
@@ -152,13 +162,11 @@ void Broadphase::FindPairs(btDbvtProxy& proxy, const btDbvtVolume& volume) {
 void Broadphase::BuildBatch() {
   // Proxies made and removed again within the batch never go in; statics go straight to the
   // tree of things at rest, where Bullet would move them two steps later one by one.
-  std::vector<btDbvtProxy*> made, fixed, moving;
+  std::vector<btDbvtProxy*> fixed, moving;
   for (const Event& e : events_) {
     if (e.destroyed) {
       btAlignedFree(e.proxy);
-      m_needcleanup = true;
     } else if (e.proxy->stage != kRemoved) {
-      made.push_back(e.proxy);
       const auto* object = static_cast<const btCollisionObject*>(e.proxy->m_clientObject);
       (object && object->isStaticObject() ? fixed : moving).push_back(e.proxy);
     }
@@ -171,47 +179,64 @@ void Broadphase::BuildBatch() {
     proxy->stage = m_stageCurrent;
     ListAppend(proxy, m_stageRoots[m_stageCurrent]);
   }
-  Join(BuildTree(fixed, 0.0f), FIXED_SET, fixed.size());
+  btDbvtNode* fixedTree = BuildTree(fixed, 0.0f);
   // Moving leaves get the room Bullet's first step adds for contacts, so that step does not
   // take each of them out of the tree and put it back.
-  Join(BuildTree(moving, kMovingRoom), DYNAMIC_SET, moving.size());
-  if (!m_deferedcollide)
-    for (btDbvtProxy* proxy : made) FindPairs(*proxy, proxy->leaf->volume);
+  btDbvtNode* movingTree = BuildTree(moving, kMovingRoom);
+  Join(fixedTree, FIXED_SET, fixed.size());
+  Join(movingTree, DYNAMIC_SET, moving.size());
+  if (!m_deferedcollide) {
+    // Every new leaf against both trees, a whole subtree at a time; a pair met twice is kept once.
+    PairCollector collector;
+    collector.broadphase = this;
+    for (btDbvtNode* batch : {fixedTree, movingTree}) {
+      if (!batch) continue;
+      m_sets[DYNAMIC_SET].collideTT(batch, m_sets[DYNAMIC_SET].m_root, collector);
+      m_sets[FIXED_SET].collideTT(batch, m_sets[FIXED_SET].m_root, collector);
+    }
+  }
   m_needcleanup = true;
 }
 
 btDbvtNode* Broadphase::BuildTree(const std::vector<btDbvtProxy*>& proxies, float room) {
   if (proxies.empty()) return nullptr;
-  btVector3 lo = (proxies[0]->m_aabbMin + proxies[0]->m_aabbMax) * 0.5f, hi = lo;
-  for (const btDbvtProxy* proxy : proxies) {
-    const btVector3 centre = (proxy->m_aabbMin + proxy->m_aabbMax) * 0.5f;
+  // The boxes read once into one array: the proxies lie scattered over the heap.
+  struct Item {
+    btDbvtVolume volume;
+    std::uint32_t code = 0;
+    std::uint32_t order = 0;
+  };
+  std::vector<Item> items(proxies.size());
+  const btVector3 margin(room, room, room);
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (std::size_t i = 0; i < proxies.size(); ++i) {
+    items[i].volume = btDbvtVolume::FromMM(proxies[i]->m_aabbMin - margin, proxies[i]->m_aabbMax + margin);
+    items[i].order = static_cast<std::uint32_t>(i);
+    const btVector3 centre = items[i].volume.Center();
     lo.setMin(centre);
     hi.setMax(centre);
   }
   const btVector3 extent = hi - lo;
-  std::vector<std::pair<std::uint32_t, btDbvtProxy*>> sorted;
-  sorted.reserve(proxies.size());
-  for (btDbvtProxy* proxy : proxies) {
-    const btVector3 at = (proxy->m_aabbMin + proxy->m_aabbMax) * 0.5f - lo;
+  for (Item& item : items) {
+    const btVector3 at = item.volume.Center() - lo;
     std::uint32_t cell[3];
     for (int axis = 0; axis < 3; ++axis) {
       const float t = extent[axis] > 0.0f ? at[axis] / extent[axis] : 0.0f;
       cell[axis] = t >= 0.0f && t <= 1.0f ? static_cast<std::uint32_t>(t * 1023.0f) : 0u;
     }
-    sorted.emplace_back(Spread(cell[0]) | (Spread(cell[1]) << 1) | (Spread(cell[2]) << 2), proxy);
+    item.code = Spread(cell[0]) | (Spread(cell[1]) << 1) | (Spread(cell[2]) << 2);
   }
   // Ties broken by creation order, so the tree does not depend on where proxies sit in memory.
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.code != b.code ? a.code < b.code : a.order < b.order; });
 
-  const btVector3 margin(room, room, room);
   std::vector<btDbvtNode*> level;
-  level.reserve(sorted.size());
-  for (const auto& [code, proxy] : sorted) {
+  level.reserve(items.size());
+  for (const Item& item : items) {
     btDbvtNode* leaf = NewNode();
-    leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin);
-    leaf->data = proxy;
-    proxy->leaf = leaf;
+    leaf->volume = item.volume;
+    leaf->data = proxies[item.order];
+    proxies[item.order]->leaf = leaf;
     level.push_back(leaf);
   }
   // Neighbours along the curve paired up, level by level: a balanced tree of spatial neighbours.
