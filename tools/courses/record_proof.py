@@ -45,6 +45,8 @@ KEYS = ("accelerate", "brake", "leanBack", "leanForward", "jump")
 # The completion panel shows four seconds after the finish; the run ends a little after it.
 AFTER_FINISH = 5.0
 SEARCH_FRAMES = 8
+# How far past a move, in seconds of the run, the next one is looked for before the whole course is ridden.
+WINDOW = 25.0
 
 
 class RideError(Exception):
@@ -214,8 +216,13 @@ def record(game, steps, finish, target, rel, log):
     since = GO_AT
     horizon = target + 30
     for k, step in enumerate(steps):
-        frames = game.ride(actions, horizon)
+        # Each ride goes on only a while past the previous move, where the next one is looked for; the
+        # whole course only when the move is not found that soon.
+        frames = game.ride(actions, min(horizon, since + WINDOW))
         t = first_frame(step, frames, since)
+        if t is None and since + WINDOW < horizon:
+            frames = game.ride(actions, horizon)
+            t = first_frame(step, frames, since)
         if t is None:
             last = frames[-1]["bike"] if frames else None
             raise RideError("%s:%d: its condition never held after %.2f s (the bike ended at %s%s)" % (
@@ -229,9 +236,12 @@ def record(game, steps, finish, target, rel, log):
             if tt < since:
                 continue
             trial = actions + move_actions(game, step, tt)
-            fr = game.ride(trial, horizon)
+            fr = game.ride(trial, horizon if nxt is None else min(horizon, tt + WINDOW))
             if nxt is not None:
                 t_next = first_frame(nxt, fr, tt)
+                if t_next is None and crashed_between(fr, tt, horizon) is None and tt + WINDOW < horizon:
+                    fr = game.ride(trial, horizon)
+                    t_next = first_frame(nxt, fr, tt)
                 ok = t_next is not None and crashed_between(fr, tt, t_next) is None
             else:
                 t_next = next((f["t"] for f in fr if f["bike"] and f["bike"]["position"][0] >= finish + 2), None)
@@ -271,6 +281,8 @@ def main(argv):
     parser.add_argument("courses", nargs="*", type=int)
     parser.add_argument("--all", action="store_true", help="every course that has a description")
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "stuntline"))
+    parser.add_argument("--draft", metavar="DIR",
+                        help="also write each ride that reached the finish to DIR/N.timeline, kept or not, to replay")
     args = parser.parse_args(argv)
     courses = sorted(course_files.description_files()) if args.all else args.courses
     if not courses:
@@ -283,6 +295,9 @@ def main(argv):
             with tempfile.TemporaryDirectory(prefix="stuntline-proof-") as work:
                 game = Game(args.binary, n, work)
                 actions, report = record(game, steps, finish, target, rel, print)
+                if args.draft:
+                    with open(os.path.join(args.draft, "%d.timeline" % n), "w", encoding="utf-8") as f:
+                        f.write(timeline_text(actions))
                 bad = check(n, report)
                 ridden = report["statics"]["TimeCounter"]["i"]
                 if bad:
