@@ -230,6 +230,8 @@ const OptionRow kOptionRows[] = {
          return "--trace-every expects a whole number from 1, got " + Quoted(v);
        return kTaken;
      }},
+    {"--frame-times", "FILE", "at exit, how long each frame took, one line a frame (milliseconds)",
+     [](Parsing& p, const std::string& v) { p.options.frameTimesFile = v; return kTaken; }},
     {"--seed", "N", "seed of the game's random draws (default: the same every run)",
      [](Parsing& p, const std::string& v) {
        long long n = 0;

@@ -45,6 +45,8 @@ struct RunOptions {
   std::vector<Screenshot> screenshots;
   std::filesystem::path traceFile;
   long long traceEvery = 1;
+  /// Written at exit: each frame's time in the engine (logic, physics, and drawing when windowed).
+  std::filesystem::path frameTimesFile;
   std::optional<std::uint32_t> seed;  // of the game's random draws
   bool verbose = false;
   bool help = false;

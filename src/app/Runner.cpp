@@ -335,6 +335,7 @@ std::optional<int> Runner::Start() {
       return 1;
     }
   }
+  if (!options_.frameTimesFile.empty()) frameMs_.reserve(1 << 16);
   last_ = std::chrono::steady_clock::now();
   return std::nullopt;
 }
@@ -360,7 +361,10 @@ bool Runner::Step() {
   }
   ++frames_;
   runTime_ += dt;
+  const auto frameStart = std::chrono::steady_clock::now();
   const bool ran = engine_->Frame(dt);
+  if (!options_.frameTimesFile.empty())
+    frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
   const Renderer* window = engine_->Service<Renderer>();
   const Input* input = engine_->Service<Input>();
   if ((window && window->quitRequested()) || (input && input->quitRequested()))
@@ -387,6 +391,14 @@ int Runner::Finish() {
     if (shot.frame < 0) ok &= SaveScreenshot(shot.file);
     else if (shot.frame > time.frameCount()) {
       LogError("app", "{}: the run ended at frame {}, before frame {}", shot.file.string(), time.frameCount(), shot.frame);
+      ok = false;
+    }
+  }
+  if (!options_.frameTimesFile.empty()) {
+    std::ofstream out(options_.frameTimesFile);
+    for (double ms : frameMs_) out << ms << '\n';
+    if (!out) {
+      LogError("app", "{}: cannot write the frame times", options_.frameTimesFile.string());
       ok = false;
     }
   }

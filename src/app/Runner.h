@@ -58,6 +58,8 @@ class Runner {
   // --frames and --seconds count in it, the game's clocks stand still.
   double runTime_ = 0;
   bool ok_ = true;
+  // Each frame's time in the engine for --frame-times, kept in memory: no file is written on the frame path.
+  std::vector<double> frameMs_;
 };
 
 /// main(): parse the options, run, map bad options to exit code 2.

@@ -58,6 +58,17 @@ TEST_F(RunnerTest, ReportHoldsTheRunAndThePreferencesSetOnTheCommandLine) {
   EXPECT_EQ(Read(again)["prefs"], prefs);
 }
 
+TEST_F(RunnerTest, FrameTimesHoldOneLineAFrameAndAnUnwritableFileFailsTheRun) {
+  const auto times = dir / "frames.txt";
+  ASSERT_EQ(Run({"--frames", "25", "--frame-times", times.string()}).exitCode, 0);
+  std::ifstream in(times);
+  std::vector<double> ms;
+  for (double v; in >> v;) ms.push_back(v);
+  ASSERT_EQ(ms.size(), 25u);
+  for (double v : ms) EXPECT_GE(v, 0.0);
+  EXPECT_EQ(Run({"--frames", "2", "--frame-times", (dir / "no-such-folder" / "f.txt").string()}).exitCode, 1);
+}
+
 TEST_F(RunnerTest, SecondsCountRealTimeAndSceneChoosesTheStart) {
   const auto report = dir / "report.json";
   ASSERT_EQ(Run({"--seconds", "0.5", "--frame-dt", "0.1", "--scene", "0", "--report", report.string()}).exitCode, 0);
