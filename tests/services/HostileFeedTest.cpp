@@ -64,7 +64,7 @@ TEST_F(HostileFeed, PicturesThatDoNotDecodeAreNotKeptAndRemoveTheOldPictureOfThe
   // A cached file that does not decode counts as missing.
   std::ofstream(run_.dir() / "data" / "icon_texture0", std::ios::trunc) << "not a picture";
   r = Play("feed.none", Clicks({kMoreGames}), 90);
-  EXPECT_EQ(r.Object("HomeCanvas/MoreGamesPanel/MoregameCoun/0"), nullptr);
+  EXPECT_EQ(r.Object("HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/0"), nullptr);
 }
 
 TEST_F(HostileFeed, LinksOtherThanWebLinksAreNeverOpened) {
@@ -76,7 +76,7 @@ TEST_F(HostileFeed, LinksOtherThanWebLinksAreNeverOpened) {
     apps.push_back(a);
   }
   Serve("feed.links", Feed(apps));
-  const std::string item = "HomeCanvas/MoreGamesPanel/MoregameCoun/";
+  const std::string item = "HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/";
   std::vector<std::string> clicks{kMoreGames};
   for (int k = 0; k < 6; ++k) clicks.push_back(item + std::to_string(k));
   const GameResult r = Play("feed.links", Clicks(clicks), 300);

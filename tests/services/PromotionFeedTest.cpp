@@ -94,19 +94,19 @@ TEST_F(PromotionFeed, TheDownloadButtonOpensTheFallbackPageUntilAPictureIsCached
 TEST_F(PromotionFeed, TheMoreGamesListIsBuiltFromTheCachedIconsOnceTheProbeAnswers) {
   Serve("feed.three", Feed({App(0), App(1), App(2)}));
   GameResult r = Play("feed.three", Clicks({kMoreGames}), 90, {"--service", "probeUrl=" + Url("/status/503/probe")});
-  EXPECT_EQ(TextAt(r, "HomeCanvas/MoreGamesPanel/MoregameCoun/Status"), "No Internet \nConnection");
-  EXPECT_EQ(r.Object("HomeCanvas/MoreGamesPanel/MoregameCoun/0"), nullptr);
-  r = Play("feed.three", Clicks({kMoreGames, "HomeCanvas/MoreGamesPanel/MoregameCoun/1"}), 120);
+  EXPECT_EQ(TextAt(r, "HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/Status"), "No Internet \nConnection");
+  EXPECT_EQ(r.Object("HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/0"), nullptr);
+  r = Play("feed.three", Clicks({kMoreGames, "HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/1"}), 120);
   for (const char* entry : {"0", "1", "2"})
-    EXPECT_NE(r.Object(std::string("HomeCanvas/MoreGamesPanel/MoregameCoun/") + entry), nullptr) << entry;
-  EXPECT_EQ(TextAt(r, "HomeCanvas/MoreGamesPanel/MoregameCoun/2/Name"), "App 2");
+    EXPECT_NE(r.Object(std::string("HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/") + entry), nullptr) << entry;
+  EXPECT_EQ(TextAt(r, "HomeCanvas/Panels/MoreGamesPanel/MoregameCoun/2/Name"), "App 2");
   EXPECT_EQ(Opened(r), (std::vector<std::string>{"https://example.com/app1"}));
   EXPECT_EQ(r.report["statics"]["ReadJson"]["appNo"], 1);
 }
 
 TEST_F(PromotionFeed, TheInstallRewardIsPaidOnceForTheAppThePlayerWasSentTo) {
   Serve("feed.three", Feed({App(0), App(1), App(2)}));
-  const std::string install = "HomeCanvas/MoreGamesPanel/Featured/Install";
+  const std::string install = "HomeCanvas/Panels/MoreGamesPanel/Featured/Install";
   const std::string timeline = Clicks({kMoreGames, install + "2"}) +
                                "2.0 pause\n2.2 install com.example.app2\n2.4 resume\n"
                                "3.0 pause\n3.2 resume\n" + Clicks({install + "2"}, 3.5);

@@ -8,6 +8,9 @@ from objects import obj
 
 READER = "PromoReader"
 DIM = [0.02, 0.03, 0.06, 0.8]
+# The more-games list is one of the menu's overlay panels, which the back key closes with the others.
+OVERLAY = "HomeCanvas/Panels"
+MORE_GAMES = OVERLAY + "/MoreGamesPanel"
 ENTRY = (200, 200)
 ENTRY_STEP = (230, -230)
 COLUMNS = 4
@@ -25,7 +28,9 @@ def service_bar():
     """Small buttons up the right of the home panel, stacked on its quit button (24 to 72 from the
     bottom), so that a wide phone's shorter screen keeps them clear of the badges."""
     entries = [("Video", "VIDEO", [menu_call("Video")]),
-               ("MoreGames", "GAMES", [menu_call("SetTrue", "HomeCanvas/MoreGamesPanel"), reader_call("moreapp")]),
+               ("MoreGames", "GAMES", [menu_call("SetTrue", OVERLAY), menu_call("SetTrue", MORE_GAMES),
+                                       menu_call("SetFalse", OVERLAY + "/SettingsPanel"),
+                                       menu_call("SetFalse", OVERLAY + "/AchievementsPanel"), reader_call("moreapp")]),
                ("Share", "SHARE", [menu_call("Share")]),
                ("MoreApps", "MORE", [menu_call("MoreApp")]),
                ("Promo", "AD", [menu_call("ShowAd")])]
@@ -54,7 +59,7 @@ def more_games_panel():
                                     "INSTALL #%d  +1000" % (k + 1), on_click=[reader_call("openMoreGame", k)],
                                     color=(0.2, 0.6, 0.3, 1), size=24) for k in range(3)])
     return image("MoreGamesPanel", fill(), None, [0.03, 0.05, 0.1, 0.92], active=False, children=[
-        header, content, featured, close_button([menu_call("SetFalse", "HomeCanvas/MoreGamesPanel")])])
+        header, content, featured, close_button([menu_call("SetFalse", OVERLAY)])])
 
 
 def promotion_panel():
@@ -102,14 +107,21 @@ def add(ui, objects):
     panel["children"].append(service_bar())
     # Under the loading screen, which stays over everything.
     last = next(n for n, c in enumerate(ui["children"]) if c["name"] == "LoadingScreen")
-    ui["children"][last:last] = [more_games_panel(), promotion_panel(), loader(), thank_you_panel()]
+    ui["children"][last:last] = [promotion_panel(), loader(), thank_you_panel()]
+    overlay = next(c for c in ui["children"] if c["name"] == "Panels")
+    overlay["children"].append(more_games_panel())
+    # The overlay's other panels put the list away as they open.
+    for name in ("Settings", "Achievements"):
+        opener = next(c for c in panel["children"] if c["name"] == name)
+        next(c for c in opener["components"] if c["type"] == "Button")["onClick"].insert(
+            0, menu_call("SetFalse", MORE_GAMES))
     # The rate-us panel's stars rate the game: child k of its row is star k.
     rate = next(c for c in ui["children"] if c["name"] == "RateUsPanel")
     row = next(c for c in rate["children"] if c["name"] == "Stars")
     for k, star in enumerate(row["children"][1:6], start=1):
         next(c for c in star["components"] if c["type"] == "Button")["onClick"].append(menu_call("Rateas", k))
     manager = next(c for c in ui["components"] if c["type"] == "UIManager")
-    manager.update({"MoregameCoun": "HomeCanvas/MoreGamesPanel/MoregameCoun", "ApPanel": "HomeCanvas/ApPanel",
+    manager.update({"MoregameCoun": MORE_GAMES + "/MoregameCoun", "ApPanel": "HomeCanvas/ApPanel",
                     "iconTex": "HomeCanvas/ApPanel/Box/Icon", "imageLandscape": "HomeCanvas/ApPanel/Box/Banner",
                     "Loader": "HomeCanvas/Loader", "thankyouPanel": "HomeCanvas/ThankYouPanel"})
     objects.insert(objects.index(ui), reader())
