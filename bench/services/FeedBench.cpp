@@ -4,7 +4,8 @@
 // 1 MB (noise, so it hardly compresses). Every frame is timed; the frame
 // thread's share of the downloads is what the frames cost beyond the same
 // menu's frames with no feed, spread over the twenty apps (each with a small
-// banner and icon beside its picture).
+// banner and icon beside its picture). Beside it, the frames of the same menu
+// while a hostile service misbehaves.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -136,6 +137,34 @@ void BM_FeedOfTwentyOneMegabytePictures(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_FeedOfTwentyOneMegabytePictures)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A hostile service: a feed that never answers, a 50 MB body, a document of
+// 100 000 nested lists and pictures whose header claims 60 000 x 60 000
+// pixels, each met by the home menu for two seconds of real time.
+void BM_HostileFeedFrames(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("stuntline-hostilebench-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "bench.deep.json") << std::string(100000, '[') << std::string(100000, ']');
+  nlohmann::json forged = nlohmann::json::parse(FeedOf(kApps));
+  for (auto& app : forged["data"]) app["full_thumb_image"] = "{base}/forged/60000x60000.png";
+  std::ofstream(root / "bench.forged.json") << forged.dump();
+  test::FeedServer server(root);
+  if (!server.ok()) return state.SkipWithError("the feed service did not start");
+  double worst = 0;
+  int over33 = 0;
+  for (auto _ : state)
+    for (const char* package : {"never.answers", "huge.b50000000", "bench.deep", "bench.forged"}) {
+      const Run run = RideHome(root / package, server.port(), package, 2.0, 120);
+      for (double ms : run.frames) {
+        worst = std::max(worst, ms);
+        over33 += ms > 33 ? 1 : 0;
+      }
+    }
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["frames_over_33ms"] = over33;
+  fs::remove_all(root);
+}
+BENCHMARK(BM_HostileFeedFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace stuntline
