@@ -12,7 +12,7 @@ It also runs the game as shipped (paced to 60 Hz) and reports its first frame
 after start and the largest resident memory.
 
     bench/frame/side_by_side.py [--game build/stuntline] [--runs 3] [--seconds 20]
-        [--threads 15,2] [--quality low,medium,high] [--scene TestTrack]
+        [--threads 15,2] [--quality low,medium,high] [--scene TestTrack | --level N]
 
 Absolute figures drift with the machine's load; compare the ratios, which are
 taken from runs made next to each other.
@@ -41,7 +41,9 @@ def build_stamp(tmp):
 
 def start_display():
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                               # without it the server resets as a game closes, refusing the next one meanwhile
+                               "-noreset"],
                               pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     number = b""
@@ -108,11 +110,16 @@ def main():
     parser.add_argument("--quality", default="low,medium,high",
                         help="quality settings to run (skipped when the game has no --quality)")
     parser.add_argument("--scene", default="TestTrack")
+    parser.add_argument("--level", type=int, help="ride this course (its kept finishing run) instead of --scene")
     parser.add_argument("--input", default=os.path.join(ROOT, "tests", "content", "data", "golden", "TestTrack.timeline"))
     parser.add_argument("--replay", default=os.path.join(HERE, "xmoto-tut1.rpl"))
     parser.add_argument("--xmoto", default=shutil.which("xmoto") or "/usr/games/xmoto")
     parser.add_argument("--no-shipped", action="store_true", help="skip the 60 Hz run as shipped")
     args = parser.parse_args()
+    if args.level is not None:
+        args.scene = f"course {args.level}"
+        if args.input == parser.get_default("input"):
+            args.input = os.path.join(ROOT, "assets", "courses", "proofs", f"{args.level}.timeline")
 
     if not os.access(args.game, os.X_OK):
         sys.exit(f"{args.game}: no game binary (build it first)")
@@ -139,8 +146,8 @@ def main():
 
         def game_cmd(extra, quality):
             data = tempfile.mkdtemp(dir=tmp)
-            cmd = [args.game, "--data-dir", data, "--scene", args.scene, "--input", args.input,
-                   "--seconds", str(args.seconds)] + extra
+            where = ["--scene", args.scene] if args.level is None else ["--level", str(args.level)]
+            cmd = [args.game, "--data-dir", data] + where + ["--input", args.input, "--seconds", str(args.seconds)] + extra
             if quality != "default":
                 cmd += ["--quality", quality]
             return cmd
