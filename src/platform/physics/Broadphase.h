@@ -20,7 +20,7 @@ namespace stuntline::physics_detail {
 class Broadphase : public btDbvtBroadphase {
  public:
   /// From this many proxies held at once, the balanced build replaces the one-by-one insertion.
-  static constexpr std::size_t kBatchBuild = 4096;
+  static constexpr std::size_t kBatchBuild = 1024;
 
   Broadphase() = default;
   ~Broadphase() override;
