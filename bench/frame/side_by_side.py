@@ -158,6 +158,7 @@ def main():
             run(xmoto_cmd, base_env, stamps, 300)
 
         results = {}
+        memory = {}  # largest resident memory of a quality's runs, in MB
         starts, rss = [], []
         for threads in [int(t) for t in args.threads.split(",") if t]:
             env = dict(base_env, LP_NUM_THREADS=str(threads))
@@ -168,13 +169,14 @@ def main():
                 for quality in qualities:
                     swaps, start, mb, _ = run(game_cmd(uncapped, quality), env, stamps, timeout)
                     results.setdefault((threads, quality), []).extend(frame_times(swaps))
+                    memory[quality] = max(memory.get(quality, 0.0), mb)
                     if swaps:
                         starts.append(swaps[0] - start)
                     rss.append(mb)
 
         print(f"\n{args.scene}, {args.seconds:g} s ridden, uncapped, {args.runs} runs alternating; "
               f"frame times in ms (swap to swap)")
-        print(f"{'threads':>7} {'what':>10} {'frames':>7} {'median':>7} {'p99':>7} {'>33ms':>6} {'ratio':>6}")
+        print(f"{'threads':>7} {'what':>10} {'frames':>7} {'median':>7} {'p99':>7} {'>33ms':>6} {'ratio':>6} {'RSS MB':>7}")
         for threads in [int(t) for t in args.threads.split(",") if t]:
             peer_stats = summary(results.get((threads, "xmoto"), []))
             for what in (["xmoto"] if peer else []) + qualities:
@@ -183,16 +185,18 @@ def main():
                     print(f"{threads:>7} {what:>10}   no frames")
                     continue
                 ratio = s["median"] / peer_stats["median"] if peer_stats and what != "xmoto" else None
+                mb = f"{memory[what]:.0f}" if what in memory else ""
                 print(f"{threads:>7} {what:>10} {s['frames']:>7} {s['median']:>7.2f} {s['p99']:>7.2f} "
-                      f"{s['slow']:>6} {'' if ratio is None else f'{ratio:.2f}x':>6}")
+                      f"{s['slow']:>6} {'' if ratio is None else f'{ratio:.2f}x':>6} {mb:>7}")
 
         if not args.no_shipped:
             env = dict(base_env, LP_NUM_THREADS=str(max(int(t) for t in args.threads.split(",") if t)))
             swaps, start, mb, _ = run(game_cmd([], "default"), env, stamps, timeout)
             s = summary(frame_times(swaps))
             if s:
-                print(f"\nas shipped (60 Hz), {env['LP_NUM_THREADS']} threads: {s['frames']} frames, median "
-                      f"{s['median']:.2f} ms, p99 {s['p99']:.2f} ms, {s['slow']} over {SLOW_MS:g} ms")
+                print(f"\nas shipped (60 Hz, the first start's trial), {env['LP_NUM_THREADS']} threads: {s['frames']} "
+                      f"frames, median {s['median']:.2f} ms, p99 {s['p99']:.2f} ms, {s['slow']} over {SLOW_MS:g} ms, "
+                      f"{mb:.0f} MB")
             if swaps:
                 starts.append(swaps[0] - start)
             rss.append(mb)
