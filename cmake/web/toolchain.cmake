@@ -23,4 +23,4 @@ set(_web_flags "-pthread -fexceptions -ffp-contract=off -isystem ${CMAKE_CURRENT
 set(CMAKE_C_FLAGS_INIT "${_web_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_web_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-pthread -fexceptions")
-set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch" CACHE STRING "")
+set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch" CACHE STRING "" FORCE)

@@ -10,20 +10,15 @@
 
 namespace stuntline {
 
-namespace {
-
-// The page shows the end of the run and, for a report on the console, prints it.
-void TellPage(int code) {
+void PageLoop::Ended(int code) {
+  // The page shows the end of the run and, for a report on the console, prints it.
   MAIN_THREAD_EM_ASM({ if (Module.stuntlineFinished) Module.stuntlineFinished($0); }, code);
 }
 
-}  // namespace
+bool PageLoop::Running() { return current_ && current_->runner_; }
 
 int PageLoop::Run(std::unique_ptr<Runner> runner) {
-  if (const std::optional<int> failed = runner->Start()) {
-    TellPage(*failed);
-    return *failed;
-  }
+  if (const std::optional<int> failed = runner->Start()) return *failed;
   // Lives as long as the page runs the game.
   static PageLoop loop;
   loop.runner_ = std::move(runner);
@@ -67,7 +62,7 @@ void PageLoop::Frame(void* self) {
 void PageLoop::End(int code) {
   emscripten_cancel_main_loop();
   runner_.reset();
-  TellPage(code);
+  Ended(code);
 }
 
 }  // namespace stuntline

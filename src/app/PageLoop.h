@@ -14,6 +14,10 @@ class PageLoop {
   static int Run(std::unique_ptr<Runner> runner);
   /// The page went out of sight (paused, saved) or came back.
   static void SetHidden(bool hidden);
+  /// A run is under way in the browser's frames.
+  static bool Running();
+  /// Tell the page that the run ended, with its exit code.
+  static void Ended(int code);
 
  private:
   static void Frame(void* self);

@@ -480,7 +480,9 @@ bool Runner::WriteDump() const {
   return Written(options_.dumpFile, out);
 }
 
-int RunGame(int argc, char** argv) {
+namespace {
+
+int ParseAndRun(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = RunOptions::Parse(args, error);
@@ -511,6 +513,17 @@ int RunGame(int argc, char** argv) {
     std::cerr << "stuntline: " << e.what() << '\n';
   }
   return 1;
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+  const int code = ParseAndRun(argc, argv);
+#ifdef __EMSCRIPTEN__
+  // A page whose run did not go on into the browser's frames hears how it ended now.
+  if (!PageLoop::Running()) PageLoop::Ended(code);
+#endif
+  return code;
 }
 
 }  // namespace stuntline

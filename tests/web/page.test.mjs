@@ -28,10 +28,10 @@ test('a malformed option stops the run with the desktop\'s error, on the console
   const context = await browser.newContext(small);
   const { page, lines } = await open(context, server.address, 'scene=TestTrack&frames=abc');
   assert.equal(await ended(page), 2);
-  const shown = await page.textContent('#message');
-  const line = 'stuntline: --frames: Value abc not representable as int';
-  assert.ok(lines.some((l) => l.includes('--frames')), lines.join('\n'));
-  assert.ok(shown.includes('--frames') && shown.startsWith('stuntline: '), shown);
+  // The desktop build's first line for the same option, word for word.
+  const line = 'stuntline: --frames expects a whole number, got "abc"';
+  assert.ok(lines.includes(line), lines.join('\n'));
+  assert.ok((await page.textContent('#message')).startsWith(line + '\n'));
   await context.close();
 });
 

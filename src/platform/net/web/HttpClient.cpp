@@ -49,7 +49,11 @@ struct HttpClient::Worker {
   static void Failed(emscripten_fetch_t* fetch) { Done(fetch, false); }
 };
 
-HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {}
+// A page cannot hold a frame for a transfer: the browser answers between
+// frames, so a lockstep run hands its transfers over one frame or more later.
+HttpClient::HttpClient(bool lockstep) : worker_(std::make_unique<Worker>()), lockstep_(lockstep) {}
+
+void HttpClient::BeginFrame(double) { Poll(); }
 
 HttpClient::~HttpClient() { Shutdown(); }
 
