@@ -9,8 +9,14 @@ target_link_options(stuntline PRIVATE
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']" -sENVIRONMENT=web,worker
   "SHELL:--preload-file ${STUNTLINE_ASSET_DIR}@/assets"
-  "SHELL:--preload-file ${STUNTLINE_BUILT_ASSET_DIR}/fonts@/assets/fonts")
-set_property(TARGET stuntline APPEND PROPERTY LINK_DEPENDS ${STUNTLINE_ASSET_DIR}/project.json)
+  # DejaVu only: the fallback face is for scripts the page's English never shows,
+  # and would double what a phone downloads.
+  "SHELL:--preload-file ${STUNTLINE_BUILT_ASSET_DIR}/fonts/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${STUNTLINE_BUILT_ASSET_DIR}/fonts/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${STUNTLINE_BUILT_ASSET_DIR}/fonts/DejaVu-LICENSE.txt@/assets/fonts/DejaVu-LICENSE.txt")
+# The package of assets is made at link time: any asset changed links again.
+file(GLOB_RECURSE page_assets CONFIGURE_DEPENDS ${STUNTLINE_ASSET_DIR}/*)
+set_property(TARGET stuntline APPEND PROPERTY LINK_DEPENDS ${page_assets})
 
 # The page itself, beside the code: copied on every build.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)

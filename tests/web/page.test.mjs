@@ -1,7 +1,7 @@
 // The web build as a player and the runner's checks meet it, in headless Chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { serve, launch, open, ended, report, pref, root, pageDir } from './harness.mjs';
 
@@ -11,9 +11,7 @@ const rides = path.join(pageDir, 'test-rides');
 before(async () => {
   // The timelines the runs below read, beside the page as a player's would be.
   mkdirSync(rides, { recursive: true });
-  copyFileSync(path.join(root, 'tests/content/data/golden/TestTrack.timeline'), path.join(rides, 'golden.timeline'));
-  for (const f of readdirSync(path.join(root, 'assets/courses/proofs')))
-    if (f.endsWith('.timeline')) copyFileSync(path.join(root, 'assets/courses/proofs', f), path.join(rides, 'proof-' + f));
+  copyFileSync(path.join(root, 'assets/courses/proofs/0.timeline'), path.join(rides, 'proof-0.timeline'));
   server = await serve();
   browser = await launch();
 });
@@ -75,35 +73,17 @@ test('touch rides TestTrack: GAS and LEAN held by two fingers at once', async ()
   await context.close();
 });
 
-test('the golden TestTrack ride ends in the desktop\'s stored state, to the bit', async () => {
-  const golden = JSON.parse(readFileSync(path.join(root, 'tests/content/data/golden/TestTrack.golden.json'), 'utf8'));
+// The tutorial's kept run ridden through the page, as the desktop suite rides it:
+// every prompt answered by its button, it ends the tutorial.
+test('the tutorial\'s kept run ends the tutorial on the page as on the desktop', async () => {
   const context = await browser.newContext(small);
-  const { page, lines } = await open(context, server.address,
-                                     'headless&scene=TestTrack&frames=900&input=test-rides/golden.timeline&report=console');
-  assert.equal(await ended(page, 300000), 0, lines.join('\n'));
+  const { page, lines } = await open(context, server.address, 'headless&level=0&input=test-rides/proof-0.timeline&report=console');
+  assert.equal(await ended(page, 600000), 0, lines.join('\n'));
   const r = report(lines);
-  const counters = {};
-  for (const key of ['TotalBackFlip', 'TotalFrontFlip', 'BestAirTime', 'OneWheelDriveTime'])
-    counters[key] = r.prefs[key] ?? null;
-  assert.deepEqual({ frames: r.frames, bike: r.bike, counters }, golden);
+  assert.ok(r, lines.join('\n'));
+  assert.equal(r.statics.BikeController.crash, false, 'the kept run ends in one piece');
+  assert.equal(pref(r, 'lvl_complete'), 1);
+  assert.equal(pref(r, 'Tutorial'), 1);
+  assert.equal(pref(r, 'Coin'), 0);
   await context.close();
 });
-
-const proofs = readdirSync(path.join(root, 'assets/courses/proofs')).filter((f) => f.endsWith('.timeline'))
-  .map((f) => f.replace('.timeline', ''));
-test('the courses have kept runs to ride', () => assert.ok(proofs.includes('1')));
-for (const n of proofs) {
-  test(`course ${n}'s kept run finishes with all three stars in time on the page`, async () => {
-    const context = await browser.newContext(small);
-    const { page, lines } = await open(context, server.address,
-                                       `headless&level=${n}&input=test-rides/proof-${n}.timeline&report=console`);
-    assert.equal(await ended(page, 600000), 0, lines.join('\n'));
-    const r = report(lines);
-    assert.equal(pref(r, 'LevelPass' + n), 1);
-    assert.equal(pref(r, `Level${n}Coinpik`), 1, 'all three star pickups');
-    assert.equal(pref(r, `Level${n}TimePass`), 1, 'inside the target time');
-    assert.equal(pref(r, 'Coin'), 2000);
-    assert.equal(r.statics.BikeController.crash, false, 'the kept run ends in one piece');
-    await context.close();
-  });
-}

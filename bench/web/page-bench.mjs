@@ -1,0 +1,56 @@
+// The page's figures in headless Chromium (software WebGL): from the address
+// to the first frame a player can touch, the time a frame takes on TestTrack at
+// 1280x720, and the page's memory after a ride of RIDE_SECONDS (default 300).
+//   node bench/web/page-bench.mjs            (after ./play --web --no-serve)
+import { serve, launch, open, ended } from '../../tests/web/harness.mjs';
+
+const rideSeconds = Number(process.env.RIDE_SECONDS || 300);
+const server = await serve();
+const browser = await launch();
+const viewport = { width: 1280, height: 720 };
+try {
+  {
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    const start = Date.now();
+    await page.goto(server.address + '?scene=TestTrack');
+    // The loading bar goes when the game's code and data are in; its first frame follows.
+    await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000, polling: 'raf' });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    console.log(`load to first interactive frame: ${Date.now() - start} ms`);
+    await context.close();
+  }
+  {
+    const frames = 600;
+    const context = await browser.newContext({ viewport });
+    const { page } = await open(context, server.address, `headless&scene=TestTrack&frames=${frames}`);
+    await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
+    const start = Date.now();
+    await ended(page, 600000);
+    console.log(`TestTrack frame, headless page at 1280x720: ${((Date.now() - start) / frames).toFixed(2)} ms`);
+    await context.close();
+  }
+  {
+    const context = await browser.newContext({ viewport, hasTouch: true });
+    const { page } = await open(context, server.address, 'scene=TestTrack');
+    await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
+    const cdp = await context.newCDPSession(page);
+    // GAS held, LEAN pressed now and then: a ride that keeps crashing and respawning.
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 1160, y: 590, id: 1 }] });
+    for (let t = 0; t < rideSeconds; t += 5) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 1160, y: 590, id: 1 }, { x: 120, y: 600, id: 2 }] });
+      await page.waitForTimeout(2500);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: 1160, y: 590, id: 1 }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 1160, y: 590, id: 1 }] });
+      await page.waitForTimeout(2500);
+    }
+    const m = await cdp.send('Performance.getMetrics').catch(() => null);
+    const heap = await page.evaluate(() => ({ wasm: Module.HEAP8.buffer.byteLength }));
+    const js = m && m.metrics.find((x) => x.name === 'JSHeapUsedSize');
+    console.log(`after ${rideSeconds} s of riding: wasm memory ${(heap.wasm / 1048576).toFixed(1)} MiB, JS heap ${js ? (js.value / 1048576).toFixed(1) : '?'} MiB`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
