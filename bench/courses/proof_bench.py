@@ -5,7 +5,7 @@
    and two at a time (the CI machine's two cores): the wall time of the lot.
 2. Logic and physics per frame of each run, from the game's own frame times (--frame-times, headless,
    so nothing is drawn), on one core (taskset): median and 99th percentile; the heaviest course is
-   the one with the highest 99th percentile.
+   the one with the highest median (the 99th percentile follows the machine's load).
 3. The heaviest course ridden by its kept run in a 1280x720 window on a virtual display (Xvfb) with
    Mesa's software rasteriser, as shipped (paced to 60 Hz): median and 99th-percentile frame time
    (buffer swap to buffer swap, bench/frame/swapstamp.c) and the frames over 33 ms.
@@ -51,9 +51,9 @@ def replay_all(game, work, workers):
     return time.monotonic() - start
 
 
-def logic_frames(game, n, work):
+def logic_frames(game, n, work, cpu):
     out = os.path.join(work, "frames%d.txt" % n)
-    prefix = ["taskset", "-c", "0"] if shutil.which("taskset") else []
+    prefix = ["taskset", "-c", cpu] if shutil.which("taskset") else []
     headless(game, n, work, ["--frame-times", out], prefix)
     with open(out) as f:
         times = [float(line) for line in f if line.strip()]
@@ -82,6 +82,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "stuntline"))
     parser.add_argument("--course", type=int, help="the course to ride windowed (default: the heaviest)")
+    parser.add_argument("--cpu", default="0", help="the core the logic figures are taken on (taskset -c)")
     args = parser.parse_args()
     if not os.access(args.game, os.X_OK):
         sys.exit(f"{args.game}: no game binary (build it first)")
@@ -92,12 +93,12 @@ def main():
             replay_all(args.game, work, 1), replay_all(args.game, work, 2)))
         heaviest, worst = None, -1.0
         for n in courses():
-            times = logic_frames(args.game, n, work)
+            times = logic_frames(args.game, n, work, args.cpu)
             p99 = side_by_side.percentile(times, 0.99)
             print("course %2d: logic and physics per frame median %.3f ms, p99 %.3f ms, max %.3f ms (%d frames)" % (
                 n, statistics.median(times), p99, max(times), len(times)))
-            if p99 > worst:
-                heaviest, worst = n, p99
+            if statistics.median(times) > worst:
+                heaviest, worst = n, statistics.median(times)
         n = args.course or heaviest
         figures, mb = windowed(args.game, n, work, 400)
         if not figures:

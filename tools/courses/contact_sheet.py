@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes docs/courses.png, a contact sheet of the twenty courses: one headless screenshot of each,
-taken as its kept finishing run (assets/courses/proofs/N.timeline) carries the bike past the course's
-second star, shrunk to a quarter and laid out four a row in course order, each with its number.
+taken as its kept finishing run (assets/courses/proofs/N.timeline) carries the bike up to the course's
+first star, shrunk to a quarter and laid out four a row in course order, each with its number.
 
-    tools/courses/contact_sheet.py [--binary build/stuntline] [--out docs/courses.png]
+    tools/courses/contact_sheet.py [--binary build/stuntline] [--out docs/courses.png] [--jobs 4]
 
 A course without a kept run is left as a dark tile. Pure Python: the game writes the PNGs, this reads
 and writes them with zlib alone."""
 import argparse
+import concurrent.futures
 import json
 import os
 import struct
@@ -123,11 +124,11 @@ def star_x(n):
     with open(os.path.join(ROOT, "assets", "prefabs", "courses", "Course%02d.prefab.json" % n), encoding="utf-8") as f:
         root = json.load(f)["root"]
     stars = next(c for c in root["children"] if c.get("name") == "Stars")
-    return next(s["position"][0] for s in stars["children"] if s.get("name") == "2")
+    return next(s["position"][0] for s in stars["children"] if s.get("name") == "1")
 
 
 def screenshot(binary, n, work):
-    """Course n's picture as its proof passes star 2, or None without a kept run."""
+    """Course n's picture as its proof reaches star 1, or None without a kept run."""
     if not os.path.exists(os.path.join(ROOT, "assets", "courses", "proofs", "%d.timeline" % n)):
         return None
     trace = os.path.join(work, "trace%d.jsonl" % n)
@@ -141,9 +142,10 @@ def screenshot(binary, n, work):
                 frame = k
                 break
     if frame is None:
-        raise RuntimeError("course %d: the kept run never passes its second star" % n)
+        raise RuntimeError("course %d: the kept run never reaches its first star" % n)
     shot = os.path.join(work, "course%d.png" % n)
-    run(binary, n, work, ["--at-frame", str(frame), "--screenshot", shot])
+    # A run that takes a picture draws every frame: it stops at the picture's frame.
+    run(binary, n, work, ["--frames", str(frame), "--at-frame", str(frame), "--screenshot", shot])
     return shrink(*read_png(shot))
 
 
@@ -151,15 +153,20 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "stuntline"))
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "courses.png"))
+    parser.add_argument("--jobs", type=int, default=4, help="courses taken at once")
     args = parser.parse_args(argv)
     tiles = {}
     with tempfile.TemporaryDirectory(prefix="stuntline-sheet-") as work:
-        for n in COURSES:
-            try:
-                tiles[n] = screenshot(args.binary, n, work)
-            except (RuntimeError, ValueError) as e:
-                print("contact_sheet: %s" % e, file=sys.stderr)
-                return 1
+        def one(n):
+            folder = os.path.join(work, str(n))
+            os.makedirs(folder)
+            return n, screenshot(args.binary, n, folder)
+        try:
+            with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+                tiles = dict(pool.map(one, COURSES))
+        except (RuntimeError, ValueError) as e:
+            print("contact_sheet: %s" % e, file=sys.stderr)
+            return 1
     size = next((t for t in tiles.values() if t), None)
     if size is None:
         print("contact_sheet: no course has a kept run", file=sys.stderr)
