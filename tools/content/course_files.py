@@ -21,7 +21,7 @@ A "#" starts a comment.
     bomb 54 0.35             # a bomb at x, y
     water 140 0.15           # a pool starting at x, its surface at y
     windmill 30 12           # a spinning prop at x, z beside the track
-    ride 118 hold Left 0.3   # the proof rider (tools/courses/record_proof.py), ignored here
+    ride at 118 air hold leanBack 0.3   # the proof rider (tools/courses/record_proof.py), ignored here
 
 Names follow the kind and its count: Kicker0, Kicker1, Coin0, Bomb0, ... A line that cannot be read
 stops the generator, naming the file, the line and what is wrong with it."""
