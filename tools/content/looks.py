@@ -16,7 +16,7 @@ SUNS = {
     "Meadow": ([1.0, 0.96, 0.88, 1], 1.1, 0.6, (48, -35, 0)),
     "Canyon": ([1.0, 0.82, 0.6, 1], 1.25, 0.7, (30, -50, 0)),
     "Quarry": ([0.92, 0.94, 1.0, 1], 0.85, 0.4, (60, -20, 0)),
-    "Night": ([0.55, 0.65, 1.0, 1], 0.35, 0.5, (40, 30, 0)),
+    "Night": ([0.6, 0.7, 1.0, 1], 0.6, 0.5, (40, 30, 0)),
 }
 
 SETTINGS = {
@@ -32,9 +32,9 @@ SETTINGS = {
                "fog": True, "fogColor": [0.7, 0.71, 0.72, 1], "fogStart": 40, "fogEnd": 200,
                "skyTopColor": [0.5, 0.54, 0.6, 1], "skyHorizonColor": [0.78, 0.78, 0.78, 1],
                "skyBottomColor": [0.5, 0.48, 0.45, 1], "shadowDistance": 35},
-    "Night": {"ambientSkyColor": [0.16, 0.2, 0.36, 1], "ambientGroundColor": [0.08, 0.08, 0.12, 1],
-              "fog": True, "fogColor": [0.05, 0.07, 0.14, 1], "fogStart": 30, "fogEnd": 170,
-              "skyTopColor": [0.01, 0.02, 0.08, 1], "skyHorizonColor": [0.1, 0.14, 0.3, 1],
+    "Night": {"ambientSkyColor": [0.3, 0.35, 0.52, 1], "ambientGroundColor": [0.14, 0.14, 0.2, 1],
+              "fog": True, "fogColor": [0.1, 0.13, 0.24, 1], "fogStart": 30, "fogEnd": 170,
+              "skyTopColor": [0.04, 0.06, 0.17, 1], "skyHorizonColor": [0.2, 0.25, 0.44, 1],
               "skyBottomColor": [0.04, 0.05, 0.08, 1], "shadowDistance": 30},
 }
 
