@@ -25,8 +25,9 @@ def reader_call(op, arg=None):
 
 
 def service_bar():
-    """Small buttons up the right of the home panel, stacked on its quit button (24 to 72 from the
-    bottom), so that a wide phone's shorter screen keeps them clear of the badges."""
+    """Small buttons at the right of the home panel in two columns of three, between the main button
+    row's top (about 185 from the bottom) and the gift (about 245 from the top), so that neither a 4:3
+    screen's narrower row nor a wide phone's shorter screen brings them onto another button."""
     entries = [("Video", "VIDEO", [menu_call("Video")]),
                ("MoreGames", "GAMES", [menu_call("SetTrue", OVERLAY), menu_call("SetTrue", MORE_GAMES),
                                        menu_call("SetFalse", OVERLAY + "/SettingsPanel"),
@@ -34,9 +35,10 @@ def service_bar():
                ("Share", "SHARE", [menu_call("Share")]),
                ("MoreApps", "MORE", [menu_call("MoreApp")]),
                ("Promo", "AD", [menu_call("ShowAd")])]
-    height, gap = 48, 10
-    buttons = [button(name, rect((1, 0), pivot=(1, 0), pos=(-32, 82 + (len(entries) - 1 - n) * (height + gap)),
-                             size=(150, height)), caption, on_click=calls, color=(0.16, 0.42, 0.78, 1), size=22)
+    width, height, gap, rows = 118, 44, 8, 3
+    buttons = [button(name, rect((1, 0), pivot=(1, 0), pos=(-32 - (n // rows) * (width + gap),
+                                                           200 + (rows - 1 - n % rows) * (height + gap)),
+                             size=(width, height)), caption, on_click=calls, color=(0.16, 0.42, 0.78, 1), size=20)
                for n, (name, caption, calls) in enumerate(entries)]
     return obj("ServiceBar", [fill()], children=buttons, layer="UI")
 
