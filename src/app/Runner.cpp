@@ -336,7 +336,12 @@ std::optional<int> Runner::Start() {
     }
   }
   if (!options_.frameTimesFile.empty()) frameMs_.reserve(1 << 16);
+  // The first frame is not paced: it goes up as soon as it is drawn, with the
+  // frame time of a paced one.
   last_ = std::chrono::steady_clock::now();
+  if (options_.maxFps > 0)
+    last_ -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / options_.maxFps));
   return std::nullopt;
 }
 

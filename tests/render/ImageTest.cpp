@@ -51,6 +51,32 @@ TEST(Image, PngRoundTripIsExactIncludingOpacity) {
   EXPECT_EQ(decoded->pixels(), original.pixels());
 }
 
+// Mip levels: each pixel the rounded mean of its 2x2, opacity included; an odd
+// side's last row or column is folded into the pixel before it, and the chain
+// ends at 1x1 whatever the shape.
+TEST(Image, HalfSizeAveragesEachTwoByTwoDownToOnePixel) {
+  Image picture(5, 2);
+  for (int x = 0; x < 5; ++x) {
+    picture.At(x, 0)[0] = static_cast<std::uint8_t>(x * 60);  // 0 60 120 180 240
+    picture.At(x, 1)[0] = 255;
+    picture.At(x, 0)[3] = x % 2 ? 255 : 0;
+    picture.At(x, 1)[3] = 255;
+  }
+  const Image half = picture.HalfSize();
+  ASSERT_EQ(half.width(), 2);
+  ASSERT_EQ(half.height(), 1);
+  EXPECT_EQ(half.At(0, 0)[0], (0 + 60 + 255 + 255 + 2) / 4);
+  EXPECT_EQ(half.At(1, 0)[0], (120 + 180 + 255 + 255 + 2) / 4);
+  EXPECT_EQ(half.At(0, 0)[3], (0 + 255 + 255 + 255 + 2) / 4);
+  const Image last = half.HalfSize();
+  ASSERT_EQ(last.width(), 1);
+  ASSERT_EQ(last.height(), 1);
+  EXPECT_EQ(last.At(0, 0)[0], (half.At(0, 0)[0] * 2 + half.At(1, 0)[0] * 2 + 2) / 4);
+  const Image single = last.HalfSize();
+  ASSERT_EQ(single.width(), 1);
+  EXPECT_EQ(single.pixels(), last.pixels());
+}
+
 TEST(Image, JpegAtQuality75StaysCloseAndIsSmallerThanAtQuality100) {
   const Image original = TestPicture(128, 96);
   std::string error;

@@ -239,6 +239,35 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
   EXPECT_EQ(rgb(130, 100), (std::array<int, 3>{255, 255, 0}));
 }
 
+// Drawn far smaller than they are, pictures of every shape show the mean of their
+// pixels: each has a full chain of smaller levels (a missing level would draw black).
+TEST_P(RendererTest, PicturesDrawnSmallShowTheirMeanColour) {
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (auto [w, h] : {std::pair{64, 64}, {48, 20}, {7, 3}, {1, 32}}) {
+    Image stripes(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) stripes.SetPixel(x, y, (w > 1 ? x : y) % 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+    textures.push_back(std::make_shared<Texture>(std::move(stripes)));
+  }
+  renderer->SetScreenQuadSource([&](std::vector<ScreenQuad>& out) {
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+      ScreenQuad small;
+      small.min = {10.0f + 20.0f * i, 10};
+      small.max = {12.0f + 20.0f * i, 12};
+      small.texture = textures[i];
+      out.push_back(small);
+    }
+  });
+  const Image frame = Frame();
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    const std::uint8_t* p = frame.At(10 + 20 * static_cast<int>(i), 10);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GT(p[c], 90) << "picture " << i;
+      EXPECT_LT(p[c], 170) << "picture " << i;
+    }
+  }
+}
+
 // Pixels right of the UI's line that are neither the cube's red nor the background's blue: its edges' blends.
 int BlendedPixels(const Image& image) {
   int blended = 0;

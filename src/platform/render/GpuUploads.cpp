@@ -85,7 +85,15 @@ GLuint GpuUploads::TextureOnGpu(const Texture& texture) {
   const Image& image = texture.image();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here rather than by glGenerateMipmap: a software
+  // rasteriser draws each level with a blit shader it first compiles, which
+  // cost the first frame tens of milliseconds and every upload a few.
+  GLint level = 0;
+  for (Image smaller = image; smaller.width() > 1 || smaller.height() > 1;) {
+    smaller = smaller.HalfSize();
+    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, smaller.width(), smaller.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 smaller.pixels().data());
+  }
   const bool nearest = texture.filter() == TextureFilter::Nearest;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);

@@ -183,6 +183,21 @@ void Image::FlipVertically() {
                      pixels_.begin() + bottom * stride);
 }
 
+Image Image::HalfSize() const {
+  Image half(std::max(1, width_ / 2), std::max(1, height_ / 2));
+  if (empty()) return half;
+  for (int y = 0; y < half.height_; ++y) {
+    const int y0 = std::min(2 * y, height_ - 1), y1 = std::min(2 * y + 1, height_ - 1);
+    for (int x = 0; x < half.width_; ++x) {
+      const int x0 = std::min(2 * x, width_ - 1), x1 = std::min(2 * x + 1, width_ - 1);
+      const std::uint8_t *a = At(x0, y0), *b = At(x1, y0), *c = At(x0, y1), *d = At(x1, y1);
+      std::uint8_t* out = half.At(x, y);
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return half;
+}
+
 std::optional<Image> Image::Decode(std::span<const std::uint8_t> bytes, std::string& error, std::int64_t maxPixels) {
   static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   Image image;

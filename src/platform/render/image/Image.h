@@ -41,6 +41,9 @@ class Image {
   void SetPixel(int x, int y, Color c);
   /// Reverse the row order (GL reads rows bottom-up).
   void FlipVertically();
+  /// The next level of a mip chain: half as wide and high (at least 1), each pixel the mean of the
+  /// 2x2 it covers (of the last row or column where a side is odd).
+  Image HalfSize() const;
 
   /// Decode PNG or JPEG bytes (told apart by their signature), refusing more than maxPixels before any
   /// pixel is allocated; nullopt with error set on failure.
