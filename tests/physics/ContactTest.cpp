@@ -178,6 +178,12 @@ TEST_F(ContactTest, DisabledOrDestroyedColliderStopsReportingWithoutAnEnd) {
   Steps(2);
   EXPECT_THAT(log, ElementsAre("coin:TriggerEnter:Wheel", "wheel:TriggerEnter:Coin"));
   log.clear();
+  // Off and on again between two steps: still a fresh start.
+  coinTrigger->SetEnabled(false);
+  coinTrigger->SetEnabled(true);
+  Steps(1);
+  EXPECT_THAT(log, ElementsAre("coin:TriggerEnter:Wheel", "wheel:TriggerEnter:Coin"));
+  log.clear();
   engine.Destroy(coin);
   Steps(3);
   EXPECT_TRUE(log.empty());

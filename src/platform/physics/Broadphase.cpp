@@ -183,19 +183,36 @@ void Broadphase::BuildBatch() {
   // Moving leaves get the room Bullet's first step adds for contacts, so that step does not
   // take each of them out of the tree and put it back.
   btDbvtNode* movingTree = BuildTree(moving, kMovingRoom);
+  btDbvtNode* const older[] = {m_sets[FIXED_SET].m_root, m_sets[DYNAMIC_SET].m_root};
   Join(fixedTree, FIXED_SET, fixed.size());
   Join(movingTree, DYNAMIC_SET, moving.size());
   if (!m_deferedcollide) {
-    // Every new leaf against both trees, a whole subtree at a time; a pair met twice is kept once.
+    // Every new leaf against the older ones and the other new ones, a whole subtree at a time.
     PairCollector collector;
     collector.broadphase = this;
-    for (btDbvtNode* batch : {fixedTree, movingTree}) {
-      if (!batch) continue;
-      m_sets[DYNAMIC_SET].collideTT(batch, m_sets[DYNAMIC_SET].m_root, collector);
-      m_sets[FIXED_SET].collideTT(batch, m_sets[FIXED_SET].m_root, collector);
-    }
+    btDbvt& tree = m_sets[DYNAMIC_SET];  // the walk reads no tree's own state
+    auto collide = [&](btDbvtNode* a, btDbvtNode* b) {
+      if (a && b) tree.collideTT(a, b, collector);
+    };
+    for (btDbvtNode* batch : {fixedTree, movingTree})
+      for (btDbvtNode* old : older) collide(batch, old);
+    // A course's statics never pair with each other: their filters say so, so their tree's
+    // thousands of touching neighbours are not walked.
+    if (MayPair(fixed)) collide(fixedTree, fixedTree);
+    collide(movingTree, movingTree);
+    collide(fixedTree, movingTree);
   }
   m_needcleanup = true;
+}
+
+bool Broadphase::MayPair(const std::vector<btDbvtProxy*>& proxies) {
+  // Two proxies pair only if each one's group is in the other's mask.
+  int groups = 0, masks = 0;
+  for (const btDbvtProxy* proxy : proxies) {
+    groups |= proxy->m_collisionFilterGroup;
+    masks |= proxy->m_collisionFilterMask;
+  }
+  return (groups & masks) != 0;
 }
 
 btDbvtNode* Broadphase::BuildTree(const std::vector<btDbvtProxy*>& proxies, float room) {

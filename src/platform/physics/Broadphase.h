@@ -55,6 +55,8 @@ class Broadphase : public btDbvtBroadphase {
   /// A balanced tree over the proxies' boxes, each grown by `room` on every side.
   btDbvtNode* BuildTree(const std::vector<btDbvtProxy*>& proxies, float room);
   void Join(btDbvtNode* subtree, int set, std::size_t leaves);
+  /// Whether any two of these proxies' filters let them pair.
+  static bool MayPair(const std::vector<btDbvtProxy*>& proxies);
 
   // A held proxy removed again: its turn to go in is skipped in a balanced build.
   static constexpr int kRemoved = -1;

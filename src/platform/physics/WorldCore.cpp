@@ -376,8 +376,10 @@ void WorldCore::RebuildCollider(Collider& collider) {
 }
 
 void WorldCore::DropPairsOf(const Collider& c) {
-  // Gathered, and taken out of the touching pairs in one pass before the next report.
-  droppedPairs_.push_back(c.serial_);
+  // Gathered, and taken out of the touching pairs in one pass before the next report. Only the
+  // report changes the touching pairs, so a collider in none of them now has nothing to drop (a
+  // scene's teardown mostly).
+  if (std::binary_search(touching_.begin(), touching_.end(), c.serial_)) droppedPairs_.push_back(c.serial_);
 }
 
 // ------------------------------------------------------------------ moves made by code
@@ -1086,7 +1088,8 @@ void WorldCore::Deliver() {
     return before && !c->owner->kinematic ? c->owner->preStepVelocity : FromBt(c->owner->rigid->getLinearVelocity());
   };
 
-  if (!droppedPairs_.empty()) {
+  const bool pairsDropped = !droppedPairs_.empty();
+  if (pairsDropped) {
     std::sort(droppedPairs_.begin(), droppedPairs_.end());
     auto dropped = [this](std::uint64_t serial) {
       return std::binary_search(droppedPairs_.begin(), droppedPairs_.end(), serial);
@@ -1135,7 +1138,11 @@ void WorldCore::Deliver() {
     }
   }
   active_.swap(next);
-  if (exits.empty() && enters.empty()) return;
+  if (exits.empty() && enters.empty()) {
+    if (pairsDropped) NoteTouching();
+    return;
+  }
+  NoteTouching();
 
   auto live = [](const Ref<Collider>& ref) {
     const Collider* c = ref.Get();
@@ -1176,6 +1183,13 @@ void WorldCore::Deliver() {
   };
   for (Report& r : exits) send(r);
   for (Report& r : enters) send(r);
+}
+
+void WorldCore::NoteTouching() {
+  touching_.clear();
+  for (const ActivePair& p : active_) touching_.insert(touching_.end(), {p.key.lo, p.key.hi});
+  std::sort(touching_.begin(), touching_.end());
+  touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
 }
 
 // ------------------------------------------------------------------ drawing, queries

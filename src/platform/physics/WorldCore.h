@@ -114,6 +114,8 @@ class WorldCore : public Object::TransformWatcher {
   void CollectContacts();
   void Deliver();
   void DropPairsOf(const Collider& c);
+  /// After the touching pairs changed: note which colliders are in one.
+  void NoteTouching();
   Pose RelativePose(const ColliderState& c) const;
   /// Whether a proxy other than self lies in or touches the box (world coordinates).
   bool ProxyNear(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* self);
@@ -151,6 +153,7 @@ class WorldCore : public Object::TransformWatcher {
   float lastDt_ = 0.02f;
 
   std::vector<ActivePair> active_;
+  std::vector<std::uint64_t> touching_;  // serials of the colliders in active_, sorted
   std::vector<ActivePair> nextActive_;
   std::vector<FoundPair> found_;
   std::vector<ContactPoint> points_;
