@@ -77,7 +77,7 @@ def run(cmd, env, stamps, timeout):
     swaps = []
     if os.path.exists(stamps):
         with open(stamps) as f:
-            swaps = [float(line) for line in f if line.strip()]
+            swaps = [float(line.split()[0]) for line in f if line.strip()]
     return swaps, start, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 

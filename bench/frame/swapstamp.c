@@ -1,5 +1,6 @@
 // Preloaded into a game run by side_by_side.py: writes the time of every buffer
-// swap (CLOCK_MONOTONIC, in ms) to the file named by SWAP_TIMES. It wraps
+// swap (CLOCK_MONOTONIC, in ms), then the CPU time of the swapping thread so far
+// (in ms), to the file named by SWAP_TIMES. It wraps
 // SDL 2's swap and SDL 1.2's, so games on either are timed the same way.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -14,9 +15,11 @@ static void Stamp(void) {
     const char* file = getenv("SWAP_TIMES");
     if (!file || !(out = fopen(file, "w"))) return;
   }
-  struct timespec t;
+  struct timespec t, cpu;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  fprintf(out, "%.4f\n", (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);  // the swapping thread's own work, unmoved by other processes
+  fprintf(out, "%.4f %.4f\n", (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6,
+          (double)cpu.tv_sec * 1e3 + (double)cpu.tv_nsec / 1e6);
   fflush(out);
 }
 

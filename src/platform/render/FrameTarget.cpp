@@ -44,7 +44,13 @@ bool FrameTarget::Resize(int width, int height, float scale, int samples, bool t
   // A multisampled view resolves only into a buffer of its own format, which the window's may not be.
   toWindow_ = toWindow && samples_ == 1;
   const bool separate = toWindow_ || samples_ > 1 || sceneWidth_ != width_ || sceneHeight_ != height_;
-  if (toWindow_) return MakeScene(error);
+  if (toWindow_) {
+    if (windowDepth_ && sceneWidth_ == width_ && sceneHeight_ == height_) {
+      Bind();
+      return true;
+    }
+    return MakeScene(error);
+  }
 
   glGenFramebuffers(1, &frameBuffer_);
   glGenRenderbuffers(1, &colorBuffer_);

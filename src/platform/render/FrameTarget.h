@@ -23,9 +23,12 @@ class FrameTarget {
   /// with this many samples (1 for none; at a scale of 1 only), cleared to black;
   /// false with error set when incomplete.
   /// With toWindow (and no samples) the window's own framebuffer is the picture: one copy
-  /// less a frame, and nothing to read back.
+  /// less a frame, and nothing to read back; when the window has a depth buffer and the
+  /// 3D view the picture's size, the view too is drawn straight into it (no copy at all).
   bool Resize(int width, int height, float scale, int samples, bool toWindow, std::string& error);
   bool Resize(int width, int height, std::string& error) { return Resize(width, height, 1.0f, 1, false, error); }
+  /// The window's framebuffer has a depth buffer (before Resize).
+  void SetWindowDepth(bool hasDepth) { windowDepth_ = hasDepth; }
   /// Draw the 3D view, over all of it.
   void BindScene() const;
   /// Bring the 3D view into the picture and draw over the picture from here on (the UI).
@@ -54,6 +57,7 @@ class FrameTarget {
   int width_ = 0, height_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 1;
   bool toWindow_ = false;
+  bool windowDepth_ = false;
 };
 
 }  // namespace stuntline

@@ -78,6 +78,7 @@ bool Renderer::Start(std::string& error) {
   const bool gles = window_->gles();
   passes_ = std::make_unique<Passes>();
   Passes& p = *passes_;
+  p.target.SetWindowDepth(window_->hasDepth());
   if (!p.scene.Build(gles, error) || !p.shadow.Build(gles, error) || !p.overlay.Build(gles, error) ||
       !p.screen.Build(gles, error))
     return false;

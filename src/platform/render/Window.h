@@ -42,6 +42,8 @@ class Window {
   /// Switch between windowed and fullscreen.
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return fullscreen_; }
+  /// The window's framebuffer has a depth buffer.
+  bool hasDepth() const { return hasDepth_; }
   /// The context is OpenGL ES.
   bool gles() const { return gles_; }
   /// "OpenGL 4.5 (Core Profile) Mesa ... / llvmpipe" or similar.
@@ -56,6 +58,7 @@ class Window {
   bool ownsVideo_ = false;
   bool watching_ = false;
   bool gles_ = false;
+  bool hasDepth_ = false;
   bool fullscreen_ = false;
   // Set inside SDL's event watch, read on the next frame.
   bool fullscreenToggle_ = false;
