@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/physics/CapsuleCollider.h"
@@ -317,6 +318,88 @@ TEST_F(RigidBodyTest, CollidersArrivingOneAfterAnotherAllJoinTheBody) {
     EXPECT_NEAR(crate.position().x, 0.0f, 1e-5f);  // nothing pushed it while it took its colliders
     z += 10.0f;
   }
+}
+
+// A crate whose body is listed before its collider, as a scene file may have it.
+Object& BodyFirstCrate(Engine& engine, Vec3 position) {
+  Object& crate = engine.CreateDormant("Crate", nullptr);
+  crate.SetPosition(position);
+  crate.AddComponent<RigidBody>();
+  crate.AddComponent<BoxCollider>();
+  engine.Announce(crate);
+  return crate;
+}
+
+TEST_F(RigidBodyTest, ColliderLeftByItsBodyStandsStillUntilItGoesToo) {
+  Ground();
+  struct Case {
+    const char* name;
+    bool objectGoes;  // or only its body
+    float top;        // where a ray from above meets, and a box dropped there rests on
+  };
+  float z = -8.0f;
+  for (const Case& c : {Case{"body switched off", false, 1.0f}, Case{"object destroyed", true, 0.0f}}) {
+    SCOPED_TRACE(c.name);
+    Object& crate = BodyFirstCrate(engine, {0.0f, 0.5f, z});
+    Steps(5);
+    const int colliders = world.colliderCount();
+    if (c.objectGoes)
+      engine.Destroy(crate);
+    else
+      crate.GetComponent<RigidBody>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(world.colliderCount(), colliders - (c.objectGoes ? 1 : 0));
+    auto hit = world.Raycast({0.2f, 5.0f, z}, {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, c.top, 1e-3f);
+    Object& dropped = Box({0.0f, c.top + 2.0f, z}, Vec3(1.0f), 1.0f, "Dropped");
+    Steps(60);
+    EXPECT_NEAR(dropped.position().y, c.top + 0.5f, 0.02f);
+    z += 8.0f;
+  }
+}
+
+TEST_F(RigidBodyTest, BodyAndColliderGoingTogetherLeaveTheRestAsIfOneByOne) {
+  // Switched off one after the other, the crate's body and collider leave the world at once;
+  // with a ray cast between them, the collider stands still in the world for that ray and
+  // leaves again. The other bodies move alike.
+  auto ride = [](bool rayBetween) {
+    Engine own(ProjectSettings::Load(STUNTLINE_ASSET_DIR).value());
+    PhysicsWorld& ownWorld = own.AddService<PhysicsWorld>();
+    Object& ground = own.CreateObject("Ground");
+    ground.SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+    // Boxes packed side by side, flying apart as the crate goes: the pairs they leave behind
+    // are cleared a few at a time, as many a step as the broadphase counted new ones.
+    std::vector<Object*> moving;
+    for (int i = 0; i < 8; ++i) {
+      const float a = 0.785f * static_cast<float>(i);
+      const Vec3 out(std::cos(a), 0.0f, std::sin(a));
+      Object& box = own.CreateObject("Box");
+      box.SetPosition(Vec3(0.0f, 0.5f, 0.0f) + 0.7f * out);
+      box.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+      box.AddComponent<RigidBody>()->SetVelocity(6.0f * out + Vec3(0.0f, 3.0f, 0.0f));
+      moving.push_back(&box);
+    }
+    Object& crate = BodyFirstCrate(own, {0.0f, 0.5f, 0.0f});
+    crate.GetComponent<RigidBody>()->SetKinematic(true);
+    own.Frame(kStep);
+    crate.GetComponent<RigidBody>()->SetEnabled(false);
+    if (rayBetween) ownWorld.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+    crate.GetComponent<BoxCollider>()->SetEnabled(false);
+    for (int i = 0; i < 80; ++i) own.Frame(kStep);
+    std::vector<float> poses;
+    for (const Object* box : moving) {
+      const Vec3 p = box->position();
+      const Quat q = box->rotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+  };
+  const std::vector<float> together = ride(false), oneByOne = ride(true);
+  ASSERT_EQ(together.size(), 8u * 7u);
+  EXPECT_EQ(std::memcmp(together.data(), oneByOne.data(), together.size() * sizeof(float)), 0);
+  EXPECT_GT(together[0], 0.05f);  // the boxes did move
 }
 
 TEST_F(RigidBodyTest, SleepingBodyWakesWhenTouched) {

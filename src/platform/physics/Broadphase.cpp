@@ -71,9 +71,14 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
   proxy->m_uniqueId = ++m_gid;
   proxy->leaf = nullptr;
   proxy->stage = m_stageCurrent;
-  events_.push_back({proxy, false});
+  events_.push_back({proxy, false, {}});
   if (dispatcher) dispatcher_ = dispatcher;
   return proxy;
+}
+
+void Broadphase::Skip(const btVector3& aabbMin, const btVector3& aabbMax) {
+  ++m_gid;
+  events_.push_back({nullptr, false, btDbvtVolume::FromMM(aabbMin, aabbMax)});
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
@@ -83,7 +88,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
     // have never been looked at, so the pair cache's clean-up before this call had nothing to
     // do; and making or dropping a pair never reads the proxy's object, which is gone by then.
     proxy->stage = kRemoved;
-    events_.push_back({proxy, true});
+    events_.push_back({proxy, true, {}});
     if (dispatcher) dispatcher_ = dispatcher;
     return;
   }
@@ -133,7 +138,9 @@ void Broadphase::Flush() {
   } else {
     // What Bullet's createProxy and destroyProxy would have done, in the same order.
     for (const Event& e : events_) {
-      if (e.destroyed)
+      if (!e.proxy)
+        CountSkipped(e.skipped);
+      else if (e.destroyed)
         btDbvtBroadphase::destroyProxy(e.proxy, dispatcher_);
       else
         Insert(*e.proxy);
@@ -159,11 +166,28 @@ void Broadphase::FindPairs(btDbvtProxy& proxy, const btDbvtVolume& volume) {
   m_sets[1].collideTV(m_sets[1].m_root, volume, finder);
 }
 
+void Broadphase::CountSkipped(const btDbvtVolume& volume) {
+  // Going in, the proxy would have counted each leaf it met; going out again, it would have
+  // left its pairs (made and dropped at the end of the list, so the list is as before) and asked
+  // for the clean-up of the next pass.
+  struct Counter : btDbvt::ICollide {
+    int met = 0;
+    void Process(const btDbvtNode*) override { ++met; }
+  } counter;
+  if (!m_deferedcollide) {
+    m_sets[0].collideTV(m_sets[0].m_root, volume, counter);
+    m_sets[1].collideTV(m_sets[1].m_root, volume, counter);
+    m_newpairs += counter.met;
+  }
+  m_needcleanup = true;
+}
+
 void Broadphase::BuildBatch() {
   // Proxies made and removed again within the batch never go in; statics go straight to the
   // tree of things at rest, where Bullet would move them two steps later one by one.
   std::vector<btDbvtProxy*> fixed, moving;
   for (const Event& e : events_) {
+    if (!e.proxy) continue;
     if (e.destroyed) {
       btAlignedFree(e.proxy);
     } else if (e.proxy->stage != kRemoved) {

@@ -29,6 +29,10 @@ class Broadphase : public btDbvtBroadphase {
 
   /// Put the held proxies into the trees now.
   void Flush();
+  /// In place of a proxy made and destroyed again at once, before anything looked at the trees:
+  /// nothing goes in, but the proxy's number is used up and the pairs its box would have met
+  /// are counted, as the two calls would have done.
+  void Skip(const btVector3& aabbMin, const btVector3& aabbMax);
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                  int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
@@ -43,14 +47,17 @@ class Broadphase : public btDbvtBroadphase {
   void resetPool(btDispatcher* dispatcher) override;
 
  private:
-  // A proxy made, or a held one removed again, in the order they came.
+  // A proxy made, or a held one removed again, in the order they came; without a proxy, one
+  // skipped, with its box.
   struct Event {
     btDbvtProxy* proxy = nullptr;
     bool destroyed = false;
+    btDbvtVolume skipped;
   };
 
   void Insert(btDbvtProxy& proxy);
   void FindPairs(btDbvtProxy& proxy, const btDbvtVolume& volume);
+  void CountSkipped(const btDbvtVolume& volume);
   void BuildBatch();
   /// A balanced tree over the proxies' boxes, each grown by `room` on every side.
   btDbvtNode* BuildTree(const std::vector<btDbvtProxy*>& proxies, float room);

@@ -275,7 +275,29 @@ void WorldCore::AddCollider(Collider& collider) {
   Attach(c);
 }
 
-void WorldCore::Attach(ColliderState& c) {
+void WorldCore::AddObject(ColliderState& c) {
+  const Collider& collider = *c.collider;
+  c.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.object;
+  o.setCollisionShape(c.build.shape.get());
+  o.setUserPointer(&c.handle);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  flags |= c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  o.setCollisionFlags(flags);
+  o.setFriction(collider.friction_);
+  o.setRestitution(collider.bounciness_);
+  // Triggers stay awake so that a resting body inside one keeps being seen.
+  o.forceActivationState(c.trigger || c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  o.setWorldTransform(ToBt(c.lastPose) * c.localFrame);
+  o.setInterpolationWorldTransform(o.getWorldTransform());
+  if (c.owner)
+    world_.addCollisionObject(&o, kBodyGroup, kAllGroups);
+  else
+    world_.addCollisionObject(&o, kStaticGroup, kAllGroups ^ kStaticGroup);
+}
+
+void WorldCore::Attach(ColliderState& c, bool holdBack) {
   Collider& collider = *c.collider;
   const Object& object = collider.object();
   const PoseScale world = WorldPoseScale(object);
@@ -292,25 +314,13 @@ void WorldCore::Attach(ColliderState& c) {
 
   if (c.trigger || !c.owner) {
     Settle();
-    c.object = std::make_unique<btCollisionObject>();
-    btCollisionObject& o = *c.object;
-    o.setCollisionShape(c.build.shape.get());
-    o.setUserPointer(&c.handle);
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    flags |= c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    o.setCollisionFlags(flags);
-    o.setFriction(collider.friction_);
-    o.setRestitution(collider.bounciness_);
-    // Triggers stay awake so that a resting body inside one keeps being seen.
-    o.forceActivationState(c.trigger || c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c.lastPose = world.pose;
-    o.setWorldTransform(ToBt(world.pose) * c.localFrame);
-    o.setInterpolationWorldTransform(o.getWorldTransform());
-    if (c.owner)
-      world_.addCollisionObject(&o, kBodyGroup, kAllGroups);
-    else
-      world_.addCollisionObject(&o, kStaticGroup, kAllGroups ^ kStaticGroup);
+    if (holdBack) {
+      assert(!c.owner && !heldOrphan_);
+      heldOrphan_ = &c;
+    } else {
+      AddObject(c);
+    }
     if (c.owner) c.owner->attached.push_back(&c);
     Watch(c);
   } else {
@@ -355,10 +365,21 @@ void WorldCore::Reassign(ColliderState& c) {
 }
 
 void WorldCore::RemoveCollider(Collider& collider) {
-  Settle();
   ColliderState* c = collider.state_;
-  if (!c) return;
-  Detach(*c);
+  if (c && c == heldOrphan_) {
+    // Left by its body a moment ago and gone before anything looked: Bullet never gets it. What
+    // its coming and going would have left behind (its proxy's number, the pairs it would have
+    // counted) is left in the broadphase all the same.
+    heldOrphan_ = nullptr;
+    btVector3 lo, hi;
+    c->build.shape->getAabb(ToBt(c->lastPose) * c->localFrame, lo, hi);
+    broadphase_.Skip(lo, hi);
+    Unwatch(*c);
+  } else {
+    Settle();
+    if (!c) return;
+    Detach(*c);
+  }
   DropPairsOf(collider);
   const std::uint64_t serial = collider.serial_;
   if (!ignoredPairs_.empty())
@@ -524,8 +545,11 @@ void WorldCore::RemoveBody(RigidBody& rb) {
   for (ColliderState* c : orphans) {
     DropPairsOf(*c->collider);
     c->owner = OwnerOf(*c, c->chain);
-    Attach(*c);
   }
+  // A body's one collider, now still, is usually removed next (its object is going): it joins
+  // the world only when something else touches the world first.
+  const bool holdBack = orphans.size() == 1 && !orphans.front()->owner;
+  for (ColliderState* c : orphans) Attach(*c, holdBack);
 }
 
 void WorldCore::ComputeMassProperties(BodyState& b) {
@@ -554,6 +578,7 @@ void WorldCore::ComputeMassProperties(BodyState& b) {
 }
 
 void WorldCore::Settle() {
+  if (ColliderState* orphan = std::exchange(heldOrphan_, nullptr)) AddObject(*orphan);
   BodyState* gathered = gathering_;
   if (!gathered) return;
   gathering_ = nullptr;

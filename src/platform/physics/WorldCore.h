@@ -101,7 +101,10 @@ class WorldCore : public Object::TransformWatcher {
   void Unwatch(ColliderState& c);
   bool WatchIntact(const ColliderState& c) const;
   bool ChainIntact(const ColliderState& c) const;
-  void Attach(ColliderState& c);
+  /// With holdBack, a collider left by its body joins Bullet's world at the next Settle.
+  void Attach(ColliderState& c, bool holdBack = false);
+  /// Make and add the Bullet object of a collider with its own object.
+  void AddObject(ColliderState& c);
   void Detach(ColliderState& c);
   void Reassign(ColliderState& c);
   void RefreshJointFrames(BodyState& body);
@@ -145,6 +148,7 @@ class WorldCore : public Object::TransformWatcher {
   std::vector<std::uint64_t> droppedPairs_;  // serials whose contact pairs go before the next report
   std::vector<Object*> walk_;
   BodyState* gathering_ = nullptr;     // colliders arriving at its end, not rebuilt yet
+  ColliderState* heldOrphan_ = nullptr;  // left by its body, not in Bullet's world yet
   std::vector<std::size_t> gathered_;  // its number of children after each arrival
 
   std::array<std::uint32_t, 32> layerMasks_;
