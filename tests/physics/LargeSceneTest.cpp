@@ -94,13 +94,7 @@ TEST_F(LargeSceneTest, MadeAtOnceMovesAsMadePieceByPiece) {
     RegisterPhysicsClasses(own.registry());
     const std::vector<Object*> boxes = BuildField(own, ownWorld, pieceByPiece);
     for (int i = 0; i < 60; ++i) own.Frame(kStep);
-    std::vector<float> poses;
-    for (const Object* box : boxes) {
-      const Vec3 p = box->position();
-      const Quat q = box->rotation();
-      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
-    }
-    return poses;
+    return Poses(boxes);
   };
   const std::vector<float> atOnce = ride(false), pieceByPiece = ride(true);
   ASSERT_EQ(atOnce.size(), 7u * 7u);

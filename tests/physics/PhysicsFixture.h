@@ -47,6 +47,17 @@ class ContactLog : public Behaviour {
   }
 };
 
+/// Positions and rotations of the objects, one after another, to compare to the bit.
+inline std::vector<float> Poses(const std::vector<Object*>& objects) {
+  std::vector<float> poses;
+  for (const Object* o : objects) {
+    const Vec3 p = o->position();
+    const Quat q = o->rotation();
+    poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  }
+  return poses;
+}
+
 class PhysicsFixture : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.02f;

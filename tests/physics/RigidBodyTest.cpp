@@ -388,13 +388,7 @@ TEST_F(RigidBodyTest, BodyAndColliderGoingTogetherLeaveTheRestAsIfOneByOne) {
     if (rayBetween) ownWorld.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
     crate.GetComponent<BoxCollider>()->SetEnabled(false);
     for (int i = 0; i < 80; ++i) own.Frame(kStep);
-    std::vector<float> poses;
-    for (const Object* box : moving) {
-      const Vec3 p = box->position();
-      const Quat q = box->rotation();
-      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
-    }
-    return poses;
+    return Poses(moving);
   };
   const std::vector<float> together = ride(false), oneByOne = ride(true);
   ASSERT_EQ(together.size(), 8u * 7u);
