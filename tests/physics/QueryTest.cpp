@@ -133,24 +133,32 @@ TEST_F(QueryTest, StaticCollidersMovedByCodeAreFoundWhereTheyNowStand) {
     parent.SetLocalPosition({2.0f, 0.0f, 0.0f});
     Object& piece = engine.CreateObject("Piece", &parent);
     piece.SetLocalPosition({2.0f, 0.0f, 0.0f});
-    piece.AddComponent<BoxCollider>();
+    // Two colliders on the piece, one above the other: a ray from above meets the upper one,
+    // a ray from below the lower one.
+    auto* lower = piece.AddComponent<BoxCollider>();
+    auto* upper = piece.AddComponent<BoxCollider>();
+    upper->SetCenter({0.0f, 3.0f, 0.0f});
     Object& elsewhere = engine.CreateObject("Elsewhere");
     elsewhere.SetPosition({0.0f, 0.0f, 9.0f});
     Steps(1);
     const Vec3 before = piece.position();
-    auto down = [&](Vec3 at) { return world.Raycast(at + Vec3(0.0f, 10.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 20.0f); };
-    auto found = down(before);
-    ASSERT_TRUE(found);
-    ASSERT_EQ(&found->collider->object(), &piece);
+    auto down = [&](Vec3 at) { return world.Raycast(at + Vec3(0.0f, 12.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 24.0f); };
+    auto up = [&](Vec3 at) { return world.Raycast(at - Vec3(0.0f, 12.0f, 0.0f), {0.0f, 1.0f, 0.0f}, 24.0f); };
+    for (auto [found, collider] : {std::pair(down(before), upper), std::pair(up(before), lower)}) {
+      ASSERT_TRUE(found);
+      ASSERT_EQ(found->collider.Get(), collider);
+    }
 
     c.move(grand, parent, piece, elsewhere);
     const Vec3 after = piece.position();
     ASSERT_GT(glm::length(after - before), 2.0f);
     Steps(1);
-    found = down(after);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(&found->collider->object(), &piece);
+    for (auto [found, collider] : {std::pair(down(after), upper), std::pair(up(after), lower)}) {
+      ASSERT_TRUE(found);
+      EXPECT_EQ(found->collider.Get(), collider);
+    }
     EXPECT_FALSE(down(before));
+    EXPECT_FALSE(up(before));
     engine.Destroy(grand);
     engine.Destroy(elsewhere);
     Steps(1);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,51 @@ struct ShapeBuild {
   bool allowTriangles = true;
 };
 
+/// A short list kept in place: a collider's line of parents is mostly one or two objects long,
+/// and a large scene has a line for each of its colliders.
+template <class T, std::size_t N>
+class InlineList {
+ public:
+  class Iterator {
+   public:
+    Iterator(const InlineList* list, std::size_t at) : list_(list), at_(at) {}
+    T operator*() const { return (*list_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+
+   private:
+    const InlineList* list_;
+    std::size_t at_;
+  };
+
+  void clear() {
+    size_ = 0;
+    more_.clear();
+  }
+  void push_back(T value) {
+    if (size_ < N)
+      first_[size_] = value;
+    else
+      more_.push_back(value);
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T operator[](std::size_t i) const { return i < N ? first_[i] : more_[i - N]; }
+  T front() const { return (*this)[0]; }
+  T back() const { return (*this)[size_ - 1]; }
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, size_); }
+
+ private:
+  T first_[N] = {};
+  std::size_t size_ = 0;
+  std::vector<T> more_;
+};
+
 struct BodyState;
 struct ColliderState;
 class WorldCore;
@@ -84,16 +130,21 @@ struct ColliderState {
   ShapeBuild build;
   /// Centre and axis turn of the shape relative to its object, scaled.
   btTransform localFrame = btTransform::getIdentity();
+  std::uint64_t serial = 0;  // the collider's
+  std::uint32_t slot = 0;    // place in the world's list
   /// Objects from the collider's object up to its body's object (or to the root).
-  std::vector<const Object*> chain;
+  InlineList<const Object*, 2> chain;
   BodyState* owner = nullptr;
-  std::unique_ptr<btCollisionObject> object;  // static solids and triggers
+  std::optional<btCollisionObject> object;  // static solids and triggers
   Handle handle;
   int childIndex = -1;                         // place in the owner's compound
   btTransform frameInBody = btTransform::getIdentity();  // child: shape frame in the body object's frame
   Pose lastPose;  // own object: world pose applied; child: pose relative to the body object
   /// Own object: the objects from the collider's up to the root, whose moves it is told of.
-  std::vector<Object*> watched;
+  InlineList<Object*, 2> watched;
+  // The other colliders on the same object, while watched.
+  ColliderState* nextOnObject = nullptr;
+  ColliderState* previousOnObject = nullptr;
   int layer = 0;
   bool trigger = false;
   bool moved = false;  // own object: told of a move since the last step

@@ -163,8 +163,9 @@ WorldCore::~WorldCore() {
     UnbuildJoint(*j);
     j->joint->state_ = nullptr;
   }
-  for (auto& [serial, c] : colliders_) {
-    if (c->object) world_.removeCollisionObject(c->object.get());
+  for (auto& c : colliders_) {
+    if (!c) continue;
+    if (c->object) world_.removeCollisionObject(&*c->object);
     c->collider->state_ = nullptr;
   }
   for (auto& [object, w] : watched_) const_cast<Object*>(object)->SetTransformWatcher(nullptr);
@@ -229,7 +230,7 @@ bool WorldCore::LayersIgnored(int a, int b) const {
 
 // ------------------------------------------------------------------ colliders
 
-BodyState* WorldCore::OwnerOf(ColliderState& c, std::vector<const Object*>& chain) const {
+BodyState* WorldCore::OwnerOf(ColliderState& c, Chain& chain) const {
   chain.clear();
   for (const Object* o = &c.collider->object(); o; o = o->parent()) {
     chain.push_back(o);
@@ -268,8 +269,15 @@ void WorldCore::AddCollider(Collider& collider) {
   c.world = this;
   c.handle.world = this;
   c.handle.collider = &c;
-  // Kept in creation order: the contact reports follow it.
-  colliders_.emplace(collider.serial_, std::move(state));
+  c.serial = collider.serial_;
+  if (freeSlots_.empty()) {
+    c.slot = static_cast<std::uint32_t>(colliders_.size());
+    colliders_.push_back(std::move(state));
+  } else {
+    c.slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    colliders_[c.slot] = std::move(state);
+  }
   collider.state_ = &c;
   c.owner = OwnerOf(c, c.chain);
   Attach(c);
@@ -277,7 +285,7 @@ void WorldCore::AddCollider(Collider& collider) {
 
 void WorldCore::AddObject(ColliderState& c) {
   const Collider& collider = *c.collider;
-  c.object = std::make_unique<btCollisionObject>();
+  c.object.emplace();
   btCollisionObject& o = *c.object;
   o.setCollisionShape(c.build.shape.get());
   o.setUserPointer(&c.handle);
@@ -343,7 +351,7 @@ void WorldCore::Attach(ColliderState& c, bool holdBack) {
 void WorldCore::Detach(ColliderState& c) {
   Settle();
   if (c.object) {
-    world_.removeCollisionObject(c.object.get());
+    world_.removeCollisionObject(&*c.object);
     c.object.reset();
     Unwatch(c);
     if (c.owner) std::erase(c.owner->attached, &c);
@@ -385,7 +393,8 @@ void WorldCore::RemoveCollider(Collider& collider) {
   if (!ignoredPairs_.empty())
     std::erase_if(ignoredPairs_, [serial](const auto& p) { return p.first == serial || p.second == serial; });
   collider.state_ = nullptr;
-  colliders_.erase(serial);
+  freeSlots_.push_back(c->slot);
+  colliders_[c->slot].reset();
 }
 
 void WorldCore::RebuildCollider(Collider& collider) {
@@ -412,12 +421,22 @@ void WorldCore::Watch(ColliderState& c) {
     if (w.below++ == 0) o->SetTransformWatcher(this);
     c.watched.push_back(o);
   }
-  watched_[&object].own.push_back(&c);
+  // First on its object's list.
+  Watched& own = watched_[&object];
+  c.nextOnObject = own.own;
+  c.previousOnObject = nullptr;
+  if (own.own) own.own->previousOnObject = &c;
+  own.own = &c;
 }
 
 void WorldCore::Unwatch(ColliderState& c) {
   if (c.watched.empty()) return;
-  if (auto it = watched_.find(c.watched.front()); it != watched_.end()) std::erase(it->second.own, &c);
+  if (c.nextOnObject) c.nextOnObject->previousOnObject = c.previousOnObject;
+  if (c.previousOnObject)
+    c.previousOnObject->nextOnObject = c.nextOnObject;
+  else if (auto it = watched_.find(c.watched.front()); it != watched_.end())
+    it->second.own = c.nextOnObject;
+  c.nextOnObject = c.previousOnObject = nullptr;
   for (Object* o : c.watched) {
     auto it = watched_.find(o);
     if (it == watched_.end()) continue;
@@ -445,10 +464,10 @@ void WorldCore::TransformChanged(Object& object) {
     Object* o = walk_[i];
     auto it = watched_.find(o);
     if (it == watched_.end()) continue;
-    for (ColliderState* c : it->second.own) {
+    for (ColliderState* c = it->second.own; c; c = c->nextOnObject) {
       if (!c->moved) {
         c->moved = true;
-        moved_.push_back(c->collider->serial_);
+        moved_.emplace_back(c->serial, c->slot);
       }
       // A new parent: watch the new line of parents while the old one still stands.
       if (!WatchIntact(*c)) rewatch.push_back(c);
@@ -488,7 +507,7 @@ void WorldCore::AddBody(RigidBody& rb) {
   RebuildBody(b);
 
   // Colliders below this body that now belong to it, in creation order.
-  std::vector<const Object*> chain;
+  Chain chain;
   reassign_.clear();
   walk_.clear();
   walk_.push_back(&rb.object());
@@ -528,7 +547,7 @@ void WorldCore::RemoveBody(RigidBody& rb) {
             [](const ColliderState* x, const ColliderState* y) { return x->collider->serial_ < y->collider->serial_; });
   for (ColliderState* c : orphans) {
     if (c->object) {
-      world_.removeCollisionObject(c->object.get());
+      world_.removeCollisionObject(&*c->object);
       c->object.reset();
       Unwatch(*c);
     }
@@ -957,10 +976,10 @@ void WorldCore::SyncFromObjects(float dt) {
   // Colliders with their own object: only those told of a move, in creation order.
   std::sort(moved_.begin(), moved_.end());
   moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
-  for (std::uint64_t serial : moved_) {
-    auto it = colliders_.find(serial);
-    if (it == colliders_.end()) continue;
-    ColliderState& c = *it->second;
+  for (const auto& [serial, slot] : moved_) {
+    // Gone since (its slot empty or taken by a newer one): nothing to move.
+    if (slot >= colliders_.size() || !colliders_[slot] || colliders_[slot]->serial != serial) continue;
+    ColliderState& c = *colliders_[slot];
     c.moved = false;
     if (!c.object) continue;
     if (c.collider->object().layer != c.layer) {
@@ -975,7 +994,7 @@ void WorldCore::SyncFromObjects(float dt) {
     if (pose != c.lastPose) {
       c.lastPose = pose;
       c.object->setWorldTransform(ToBt(pose) * c.localFrame);
-      world_.updateSingleAabb(c.object.get());
+      world_.updateSingleAabb(&*c.object);
     }
   }
   moved_.clear();

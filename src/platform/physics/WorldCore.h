@@ -71,7 +71,7 @@ class WorldCore : public Object::TransformWatcher {
 
   std::vector<PhysicsWorld::DebugLine> DebugLines();
   int bodyCount() const { return static_cast<int>(bodies_.size()) - deadBodies_; }
-  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  int colliderCount() const { return static_cast<int>(colliders_.size() - freeSlots_.size()); }
 
  private:
   struct PairKey {
@@ -96,7 +96,8 @@ class WorldCore : public Object::TransformWatcher {
   /// An object holding (or above) colliders with their own object moved or was re-parented.
   void TransformChanged(Object& object) override;
 
-  BodyState* OwnerOf(ColliderState& c, std::vector<const Object*>& chain) const;
+  using Chain = InlineList<const Object*, 2>;
+  BodyState* OwnerOf(ColliderState& c, Chain& chain) const;
   void Watch(ColliderState& c);
   void Unwatch(ColliderState& c);
   bool WatchIntact(const ColliderState& c) const;
@@ -133,7 +134,9 @@ class WorldCore : public Object::TransformWatcher {
   // Bodies in the order they came; a removed one leaves a gap until the list is packed.
   std::vector<std::unique_ptr<BodyState>> bodies_;
   int deadBodies_ = 0;
-  std::map<std::uint64_t, std::unique_ptr<ColliderState>> colliders_;  // by serial
+  // Colliders by slot; a removed one's slot is taken by the next one made.
+  std::vector<std::unique_ptr<ColliderState>> colliders_;
+  std::vector<std::uint32_t> freeSlots_;
   std::map<std::uint64_t, std::unique_ptr<JointState>> joints_;        // by order
   std::map<std::uint64_t, JointState*> idleJoints_;                   // not built yet, by order
   std::uint64_t nextJointOrder_ = 1;
@@ -141,10 +144,10 @@ class WorldCore : public Object::TransformWatcher {
   // What each watched object stands for: colliders at or below it, and those on it.
   struct Watched {
     int below = 0;
-    std::vector<ColliderState*> own;
+    ColliderState* own = nullptr;  // the first, linked to the others
   };
   std::unordered_map<const Object*, Watched> watched_;
-  std::vector<std::uint64_t> moved_;         // serials of colliders told of a move
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> moved_;  // serial and slot of colliders told of a move
   std::vector<std::uint64_t> droppedPairs_;  // serials whose contact pairs go before the next report
   std::vector<Object*> walk_;
   BodyState* gathering_ = nullptr;     // colliders arriving at its end, not rebuilt yet
