@@ -81,71 +81,35 @@ Object& Engine::CreateDormant(std::string name, Object* parent) {
     o.scene_ = parent->scene_;
   }
   ordered_.push_back(&o);
-  Index(byName_, o.name_, o);
-  Index(byTag_, o.tag_, o);
+  byName_.Add(o);
+  byTag_.Add(o);
   owned_.emplace(&o, std::move(owned));
   return o;
 }
 
-const std::string& Engine::LabelOf(const LabelIndex& index, const Object& o) { return index.ofTags ? o.tag_ : o.name_; }
-
-void Engine::Index(LabelIndex& index, const std::string& label, Object& o) {
-  if (!index.built) return;
-  auto it = index.buckets.find(label);
-  if (it == index.buckets.end()) it = index.buckets.emplace(label, std::vector<Object*>()).first;
-  auto& bucket = it->second;
-  // A new object goes last; a renamed one takes its place by creation.
-  auto at = bucket.empty() || bucket.back()->serial_ < o.serial_
-                ? bucket.end()
-                : std::lower_bound(bucket.begin(), bucket.end(), o.serial_,
-                                   [](const Object* a, std::uint64_t serial) { return a->serial_ < serial; });
-  bucket.insert(at, &o);
-}
-
-void Engine::Unindex(LabelIndex& index, const std::string& label, const Object& o) {
-  if (!index.built) return;
-  auto it = index.buckets.find(label);
-  if (it == index.buckets.end()) return;
-  std::erase(it->second, &o);
-  if (it->second.empty()) index.buckets.erase(it);
-}
-
-const std::vector<Object*>* Engine::Labelled(LabelIndex& index, std::string_view label) const {
-  if (!index.built) {
-    index.built = true;
-    index.buckets.reserve(ordered_.size());
-    for (Object* o : ordered_) index.buckets[LabelOf(index, *o)].push_back(o);  // creation order
-  }
-  auto it = index.buckets.find(label);
-  return it == index.buckets.end() ? nullptr : &it->second;
+Object* Engine::FirstLabelled(LabelIndex& index, std::string_view label) const {
+  if (!index.built()) index.Build(ordered_);
+  return index.First(label);
 }
 
 void Engine::ForgetLabels(LabelIndex& index, const std::vector<Object*>& doomed) {
-  if (!index.built) return;
+  if (!index.built()) return;
   if (doomed.size() * 4 >= ordered_.size()) {
-    index.buckets.clear();
-    index.built = false;
+    index.Clear();
     return;
   }
-  // Each touched bucket is filtered once, however many of its objects go.
-  std::vector<std::vector<Object*>*> touched;
-  for (const Object* o : doomed)
-    if (auto it = index.buckets.find(LabelOf(index, *o)); it != index.buckets.end()) touched.push_back(&it->second);
-  std::sort(touched.begin(), touched.end());
-  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  for (auto* bucket : touched) std::erase_if(*bucket, [](const Object* o) { return !o->life_.Alive(); });
-  std::erase_if(index.buckets, [](const auto& entry) { return entry.second.empty(); });
+  for (Object* o : doomed) index.Remove(*o, index.LabelOf(*o));
 }
 
 void Engine::Relabelled(Object& o, const std::string* oldName, const std::string* oldTag) {
   if (!owned_.count(&o)) return;
   if (oldName) {
-    Unindex(byName_, *oldName, o);
-    Index(byName_, o.name_, o);
+    byName_.Remove(o, *oldName);
+    byName_.Add(o);
   }
   if (oldTag) {
-    Unindex(byTag_, *oldTag, o);
-    Index(byTag_, o.tag_, o);
+    byTag_.Remove(o, *oldTag);
+    byTag_.Add(o);
   }
 }
 
@@ -384,30 +348,27 @@ void Engine::DontDestroyOnLoad(Object& object) {
 }
 
 Object* Engine::FindWithTag(std::string_view tag) const {
-  if (const auto* tagged = Labelled(byTag_, tag))
-    for (Object* o : *tagged)
-      if (Visible(*o, false)) return o;
+  for (Object* o = FirstLabelled(byTag_, tag); o; o = byTag_.Next(*o))
+    if (Visible(*o, false)) return o;
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  if (const auto* tagged = Labelled(byTag_, tag))
-    for (Object* o : *tagged)
-      if (Visible(*o, false)) out.push_back(o);
+  for (Object* o = FirstLabelled(byTag_, tag); o; o = byTag_.Next(*o))
+    if (Visible(*o, false)) out.push_back(o);
   return out;
 }
 
 Object* Engine::Find(std::string_view nameOrPath) const {
   const auto slash = nameOrPath.find('/');
-  const auto* named = Labelled(byName_, nameOrPath.substr(0, slash));
-  if (!named) return nullptr;
+  Object* first = FirstLabelled(byName_, nameOrPath.substr(0, slash));
   if (slash == std::string_view::npos) {
-    for (Object* o : *named)
+    for (Object* o = first; o; o = byName_.Next(*o))
       if (Visible(*o, false)) return o;
     return nullptr;
   }
-  for (Object* o : *named)
+  for (Object* o = first; o; o = byName_.Next(*o))
     if (!o->parent_ && Visible(*o, false))
       if (Object* hit = o->Find(nameOrPath.substr(slash + 1)); hit && hit->activeInHierarchy_) return hit;
   return nullptr;

@@ -14,6 +14,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/LabelIndex.h"
 #include "platform/core/Object.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Registry.h"
@@ -174,25 +175,13 @@ class Engine {
  private:
   static void LogAssetError(const std::string& path, const std::string& error);
   struct RoutineSlot;
-  struct LabelHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   // Objects under each name or each tag, in creation order; dormant, inactive
   // and doomed ones included, so a look-up filters as a walk over every object
   // would. Built at the first look-up and kept up to date from then on, so a
   // scene that never looks anything up pays nothing; dropped when most of the
   // objects go at once (a scene switch), and built again when next asked.
-  struct LabelIndex {
-    std::unordered_map<std::string, std::vector<Object*>, LabelHash, std::equal_to<>> buckets;
-    bool built = false;
-    bool ofTags = false;
-  };
-  static const std::string& LabelOf(const LabelIndex& index, const Object& o);
-  static void Index(LabelIndex& index, const std::string& label, Object& o);
-  static void Unindex(LabelIndex& index, const std::string& label, const Object& o);
-  /// The objects under a label, building the index first when it is not built.
-  const std::vector<Object*>* Labelled(LabelIndex& index, std::string_view label) const;
+  /// The oldest object under a label, building the index first when it is not built.
+  Object* FirstLabelled(LabelIndex& index, std::string_view label) const;
   void ForgetLabels(LabelIndex& index, const std::vector<Object*>& doomed);
   EngineService& AddService(std::type_index type, std::unique_ptr<EngineService> service);
   static bool Visible(const Object& o, bool includeInactive) {
@@ -229,8 +218,8 @@ class Engine {
 
   std::unordered_map<Object*, std::unique_ptr<Object>> owned_;
   std::vector<Object*> ordered_;           // every object, creation order
-  mutable LabelIndex byName_;
-  mutable LabelIndex byTag_{{}, false, true};
+  mutable LabelIndex byName_{LabelIndex::Label::Name};
+  mutable LabelIndex byTag_{LabelIndex::Label::Tag};
   std::vector<Behaviour*> behaviours_;     // live behaviours, in the order they went live
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Object*> destroyQueue_;

@@ -169,6 +169,11 @@ class Object {
 
  private:
   friend class Engine;
+  friend class LabelIndex;
+  struct LabelLinks {
+    Object* prev = nullptr;
+    Object* next = nullptr;
+  };
   explicit Object(Engine& engine) : engine_(&engine) {}
   void AttachComponent(Component& c);
   void TransformChanged() {
@@ -198,6 +203,7 @@ class Object {
   bool dontDestroyOnLoad_ = false;
   bool live_ = false;  // the engine has announced the object (it may run handlers)
   std::uint64_t serial_ = 0;  // creation order
+  LabelLinks labelLinks_[2];  // the name's and the tag's list (LabelIndex)
 };
 
 template <class T, class... Args>
