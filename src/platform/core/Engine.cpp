@@ -34,6 +34,12 @@ Engine::~Engine() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i]; b->isActiveAndEnabled()) b->OnApplicationQuit();
   DestroyEverything(false);
+  // Dormant trees (never announced) and whatever destruction handlers kept
+  // making go without handlers.
+  std::vector<Object*> rest;
+  for (Object* o : ordered_)
+    if (!o->parent_) rest.push_back(o);
+  DeleteTrees(rest);
   routinesByOwner_.clear();
   routines_.clear();
   for (auto it = services_.rbegin(); it != services_.rend(); ++it) (*it)->Shutdown();
@@ -70,8 +76,7 @@ std::shared_ptr<const PrefabData> Engine::LoadPrefab(const std::string& name, st
 
 Object& Engine::CreateDormant(std::string name, Object* parent) {
   // Object's constructor is private to keep every object owned here.
-  std::unique_ptr<Object> owned(new Object(*this));
-  Object& o = *owned;
+  Object& o = *::new (objectStore_.Take()) Object(*this);
   o.name_ = std::move(name);
   o.serial_ = nextSerial_++;
   o.scene_ = activeScene_.get();
@@ -83,7 +88,6 @@ Object& Engine::CreateDormant(std::string name, Object* parent) {
   ordered_.push_back(&o);
   byName_.Add(o);
   byTag_.Add(o);
-  owned_.emplace(&o, std::move(owned));
   return o;
 }
 
@@ -102,7 +106,6 @@ void Engine::ForgetLabels(LabelIndex& index, const std::vector<Object*>& doomed)
 }
 
 void Engine::Relabelled(Object& o, const std::string* oldName, const std::string* oldTag) {
-  if (!owned_.count(&o)) return;
   if (oldName) {
     byName_.Remove(o, *oldName);
     byName_.Add(o);
@@ -392,7 +395,7 @@ void Engine::FlushDestroyed() {
     std::vector<Object*> holders;
     for (Component* c : components) {
       Object& o = c->object();
-      if (!owned_.count(&o) || o.destroyPending_) continue;  // goes with its object
+      if (!o.life_.Alive() || o.destroyPending_) continue;  // goes with its object
       if (c->live_) {
         c->live_ = false;
         c->OnDisable();
@@ -416,7 +419,7 @@ void Engine::FlushDestroyed() {
     std::vector<Object*> doomed;
     std::vector<Object*> tree;  // one root's objects; reused, as a scene switch has many roots
     for (Object* root : roots) {
-      if (!owned_.count(root) || !root->life_.Alive()) continue;
+      if (!root->life_.Alive()) continue;  // went with an earlier root's tree
       tree.clear();
       CollectTree(*root, tree);
       for (Object* o : tree) {
@@ -438,6 +441,10 @@ void Engine::FlushDestroyed() {
 void Engine::EndLife(Object& root, std::vector<Object*>& doomed) {
   const std::size_t first = doomed.size();
   CollectTree(root, doomed);
+  // A part of the tree destroyed on its own earlier in the round is listed already.
+  doomed.erase(std::remove_if(doomed.begin() + static_cast<std::ptrdiff_t>(first), doomed.end(),
+                              [](const Object* o) { return !o->life_.Alive(); }),
+               doomed.end());
   for (std::size_t n = first; n < doomed.size(); ++n) {
     Object* o = doomed[n];
     for (auto& c : o->components_) {
@@ -465,7 +472,7 @@ void Engine::ForgetDoomed(const std::vector<Object*>& doomed) {
   std::erase_if(componentDestroyQueue_, dead);
   ForgetLabels(byName_, doomed);
   ForgetLabels(byTag_, doomed);
-  for (Object* o : doomed) owned_.erase(o);
+  for (Object* o : doomed) objectStore_.Give(o);
 }
 
 void Engine::DeleteTrees(const std::vector<Object*>& roots) {
@@ -492,18 +499,22 @@ void Engine::DestroyEverything(bool keepPersistent) {
 
 void Engine::SwapScene(std::unique_ptr<Scene> scene, const std::vector<Object*>& roots) {
   // The old scene goes first, with its handlers; the persistent objects stay.
+  // A handler of the old scene could reach the new objects through objects().
+  const std::vector<Ref<Object>> incoming(roots.begin(), roots.end());
   DestroyEverything(true);
   for (auto& slot : routines_)
     if (!slot->ownerRef) slot->stopped = true;
   activeScene_ = std::move(scene);
-  for (Object* r : roots) {
-    std::vector<Object*> tree;
-    CollectTree(*r, tree);
-    for (Object* o : tree) o->scene_ = activeScene_.get();
-  }
+  std::vector<Object*> tree;
+  for (const Ref<Object>& r : incoming)
+    if (r) {
+      tree.clear();
+      CollectTree(*r, tree);
+      for (Object* o : tree) o->scene_ = activeScene_.get();
+    }
   for (auto& s : services_) s->SceneLoaded(*activeScene_);
-  for (Object* r : roots)
-    if (owned_.count(r)) Announce(*r);
+  for (const Ref<Object>& r : incoming)
+    if (r) Announce(*r);
 }
 
 // ---------------------------------------------------------------- routines

@@ -21,6 +21,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Service.h"
+#include "platform/core/SlotPool.h"
 #include "platform/core/Time.h"
 
 namespace stuntline {
@@ -204,6 +205,8 @@ class Engine {
   void DestroyEverything(bool keepPersistent);
 
   ProjectSettings settings_;
+  // Declared early so it goes last: every object is given back before it.
+  SlotPool<Object> objectStore_;
   Registry registry_;
   Time time_;
   Random random_{20261224u};  // a fixed seed: headless runs repeat exactly
@@ -216,7 +219,6 @@ class Engine {
   std::unordered_map<std::type_index, AssetLoader> assetLoaders_;
   std::unordered_map<std::string, std::shared_ptr<void>> assetCache_;
 
-  std::unordered_map<Object*, std::unique_ptr<Object>> owned_;
   std::vector<Object*> ordered_;           // every object, creation order
   mutable LabelIndex byName_{LabelIndex::Label::Name};
   mutable LabelIndex byTag_{LabelIndex::Label::Tag};

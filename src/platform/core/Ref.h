@@ -3,25 +3,12 @@
 // target is destroyed, so a static singleton or a field that points at a
 // destroyed bike never dangles.
 #include <cassert>
-#include <memory>
+#include <cstddef>
 #include <type_traits>
 
+#include "platform/core/Lifetime.h"
+
 namespace stuntline {
-
-/// Lifetime token carried by every object and component; handles watch it.
-class Lifetime {
- public:
-  Lifetime() : token_(std::make_shared<char>(0)) {}
-  Lifetime(const Lifetime&) : Lifetime() {}  // a copy is a new thing with its own life
-  Lifetime& operator=(const Lifetime&) { return *this; }
-  /// End the life: every handle to the owner now reads as missing.
-  void End() { token_.reset(); }
-  bool Alive() const { return token_ != nullptr; }
-  std::weak_ptr<const void> Watch() const { return token_; }
-
- private:
-  std::shared_ptr<const void> token_;
-};
 
 /// A handle to an object or component that reads as missing after its target is destroyed.
 template <class T>
@@ -62,7 +49,7 @@ class Ref {
   template <class U>
   friend class Ref;
   T* target_ = nullptr;
-  std::weak_ptr<const void> life_;
+  LifeWatch life_;
 };
 
 /// Cast a handle down the class tree (empty when the target is not a U).
