@@ -198,6 +198,41 @@ TEST_P(RendererTest, LitSceneWithShadowsSkyAndOverlayDrawsAndSavesAScreenshot) {
   std::filesystem::remove(file);
 }
 
+TEST_P(RendererTest, CastersNarrowerThanAShadowTexelStayOutOfTheSunsMap) {
+  Object& sun = engine->CreateObject("Sun");
+  sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
+  sun.AddComponent<Light>();
+  // Every one stands beside the cube, well inside the sun's box; 2 mm is far under a texel.
+  struct Case {
+    const char* name;
+    Vec3 size;
+    Vec3 scale;
+    bool casts;
+  };
+  const Case cases[] = {
+      {"rod", {0.002f, 1, 0.002f}, {1, 1, 1}, false},
+      {"plate on its edge", {0.002f, 1, 1}, {1, 1, 1}, true},
+      {"plate lying flat", {1, 0.002f, 1}, {1, 1, 1}, true},
+      {"cube shrunk by its object", {1, 1, 1}, {0.002f, 0.002f, 0.002f}, false},
+      {"rod stretched by its object", {0.002f, 1, 0.002f}, {500, 1, 500}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& caster = engine->CreateObject(c.name);
+    caster.SetPosition(cube->position() + Vec3{1.5f, 0, 0});
+    caster.SetLocalScale(c.scale);
+    auto* shape = caster.AddComponent<ProceduralMesh>();
+    shape->shape = "box";
+    shape->size = c.size;
+    shape->Rebuild();
+    caster.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
+    Frame();
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, c.casts ? 2 : 1);  // with the cube
+    engine->Destroy(caster);
+    Frame();
+  }
+}
+
 TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
   Image picture(1, 2);
   picture.SetPixel(0, 0, {1, 0, 0, 1});  // top row red

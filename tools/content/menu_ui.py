@@ -80,7 +80,7 @@ def stage(camera_position, camera_euler, pad=(0, 0), fov=42, camera_extra=()):
 def ground():
     return obj("Ground", [
         {"type": "ProceduralMesh", "shape": "box", "size": [200, 2, 200]},
-        {"type": "MeshRenderer", "material": "Grass"},
+        {"type": "MeshRenderer", "material": "Grass", "castShadows": False},
         {"type": "BoxCollider", "size": [200, 2, 200], "friction": 1.0}],
         position=(0, -1, 0), tag="Ground", layer="Ground")
 

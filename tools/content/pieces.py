@@ -82,12 +82,20 @@ def gap():
     ])
 
 
+def flat(shape, material, **fields):
+    """A flat surface everything else stands on: it takes shadows but casts none (there is nothing under it to
+    shade, and drawn into the sun's map it would cover all of it)."""
+    pm, renderer = mesh(shape, material, **fields)
+    renderer["castShadows"] = False
+    return [pm, renderer]
+
+
 def ground():
     # A 360 m field, 2 m deep, with the dirt strip of the track down its middle; its top is at the origin.
     return obj("Ground", [
         {"type": "BoxCollider", "size": [360, 2, 60], "center": [0, -1, 0], "friction": GROUND_FRICTION}],
-        children=[obj("Field", mesh("box", "Grass", size=[360, 2, 60]), position=(0, -1, 0)),
-                  obj("Track", mesh("box", "TrackDirt", size=[360, 0.02, 3.2]), position=(0, 0.005, 0))],
+        children=[obj("Field", flat("box", "Grass", size=[360, 2, 60]), position=(0, -1, 0)),
+                  obj("Track", flat("box", "TrackDirt", size=[360, 0.02, 3.2]), position=(0, 0.005, 0))],
         tag="Ground", layer="Ground")
 
 

@@ -15,7 +15,10 @@ struct DrawItem {
   /// Bounding sphere in the world.
   Vec3 centre{0.0f};
   float radius = 0;
-  /// Along the camera's gaze, for drawing transparent surfaces far to near.
+  /// The narrowest shadow it can cast, in metres: the middle one of its box's
+  /// three sizes (a rod's thickness, a plate's width).
+  float shadowWidth = 0;
+  /// Along the camera's gaze: solids are drawn near to far, transparent surfaces far to near.
   float distance = 0;
   bool castShadows = true;
   bool receiveShadows = true;

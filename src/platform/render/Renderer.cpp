@@ -185,6 +185,9 @@ void Renderer::Gather() {
     const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
     item.centre = TransformPoint(item.model, mesh->bounds().center());
     item.radius = glm::length(mesh->bounds().extents()) * scale;
+    const Vec3 size = mesh->bounds().extents() * 2.0f *
+                      Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
+    item.shadowWidth = std::max(std::min(size.x, size.y), std::min(std::max(size.x, size.y), size.z));
     item.castShadows = renderer->castShadows;
     item.receiveShadows = renderer->receiveShadows;
     item.transparent = item.material->transparent;
@@ -199,11 +202,14 @@ void Renderer::Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward) {
     item.distance = glm::dot(item.centre - eye, forward);
     if (!item.visible) ++stats_.culled;
   }
-  // Solid surfaces by material then mesh (fewest state changes), then
-  // transparent ones from far to near.
+  // Solid surfaces from near to far by their centres, so that the depth test
+  // turns away the hidden pixels before they are shaded (on a software
+  // rasteriser that is most of a frame; the state changes it costs are few),
+  // then transparent ones from far to near.
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance < b.distance;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });

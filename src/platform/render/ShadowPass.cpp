@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -88,11 +89,15 @@ int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewPr
   glUseProgram(program_.id());
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   const Frustum sun(lightViewProjection);
+  // A caster narrower than a texel leaves no shadow the filtered lookups can
+  // show (a spoke, a handlebar), but costs a draw like any other.
+  const float texel = 2.0f / (glm::length(Vec3(glm::row(lightViewProjection, 0))) * static_cast<float>(mapSize_));
   const Mesh* bound = nullptr;
   GLsizei count = 0;
   int draws = 0;
   for (const DrawItem& item : items) {
-    if (!item.castShadows || item.transparent || !sun.Sees(item.centre, item.radius)) continue;
+    if (!item.castShadows || item.transparent || item.shadowWidth < texel || !sun.Sees(item.centre, item.radius))
+      continue;
     if (item.mesh != bound) {
       const GpuUploads::MeshBinding gm = uploads.MeshOnGpu(*item.mesh);
       glBindVertexArray(gm.vertexArray);
