@@ -73,8 +73,19 @@ void Renderer::Attach(Engine& engine) {
 }
 
 bool Renderer::Start(std::string& error) {
+  if (engine_) qualities_ = RenderQuality::Load(engine_->settings().assetDir / "render" / "quality.json");
+  quality_ = config_.quality;
+  if (config_.pickQuality) {
+    trial_.emplace(Quality::Medium, qualities_.trial());
+    quality_ = trial_->quality();
+  }
+  // The window gets a depth buffer only when the level it starts on draws the
+  // 3D view straight into it; a smaller or multisampled view has its own.
+  const QualityLevel& first = qualities_.Level(quality_);
+  const bool viewInWindow =
+      !config_.headless && !config_.keepPicture && first.renderScale >= 1.0f && first.samples <= 1;
   window_ = std::make_unique<Window>();
-  if (!window_->Open(config_, error)) return false;
+  if (!window_->Open(config_, viewInWindow, error)) return false;
   const bool gles = window_->gles();
   passes_ = std::make_unique<Passes>();
   Passes& p = *passes_;
@@ -82,12 +93,6 @@ bool Renderer::Start(std::string& error) {
   if (!p.scene.Build(gles, error) || !p.shadow.Build(gles, error) || !p.overlay.Build(gles, error) ||
       !p.screen.Build(gles, error))
     return false;
-  if (engine_) qualities_ = RenderQuality::Load(engine_->settings().assetDir / "render" / "quality.json");
-  quality_ = config_.quality;
-  if (config_.pickQuality) {
-    trial_.emplace(Quality::Medium, qualities_.trial());
-    quality_ = trial_->quality();
-  }
   if (config_.headless) {
     width_ = std::max(config_.width, 1);
     height_ = std::max(config_.height, 1);

@@ -15,7 +15,7 @@ namespace stuntline {
 
 Window::~Window() { Close(); }
 
-bool Window::Open(const RendererConfig& config, std::string& error) {
+bool Window::Open(const RendererConfig& config, bool depth, std::string& error) {
   headless_ = config.headless;
   if (config.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -34,9 +34,7 @@ bool Window::Open(const RendererConfig& config, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // A window's 3D view drawn at its size without samples goes straight into it;
-    // offscreen pictures have depth buffers of their own.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.headless ? 0 : 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -59,7 +57,7 @@ bool Window::Open(const RendererConfig& config, std::string& error) {
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, context_);
   int depthBits = 0;
-  hasDepth_ = !config.headless && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
+  hasDepth_ = depth && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
   fullscreen_ = config.fullscreen && !config.headless;
 #ifdef __EMSCRIPTEN__
   gles_ = true;  // WebGL 2 is OpenGL ES 3.0

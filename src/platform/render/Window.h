@@ -22,8 +22,9 @@ class Window {
   Window& operator=(const Window&) = delete;
   ~Window();
 
-  /// Open the window and make its context current; false with error set on failure.
-  bool Open(const RendererConfig& config, std::string& error);
+  /// Open the window, with a depth buffer if asked for, and make its context current;
+  /// false with error set on failure.
+  bool Open(const RendererConfig& config, bool depth, std::string& error);
   /// Destroy the context and the window (make the context current and free GL objects first).
   void Close();
   /// Make the window's context the current one.
