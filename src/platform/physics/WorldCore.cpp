@@ -139,12 +139,24 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
   bool triggers_;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms hold 4096 of each,
+// threaded into free lists as they are made (4.4 MB resident from the start);
+// a course keeps a few hundred touching pairs, and a pool that runs out takes
+// the rest from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ set-up
 
 WorldCore::WorldCore(Engine& engine)
     : engine_(engine),
+      config_(PoolSizes()),
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   layerMasks_.fill(0xFFFFFFFFu);
