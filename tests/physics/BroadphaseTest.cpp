@@ -1,11 +1,13 @@
 // The broadphase inside the physics module: a proxy skipped (made and destroyed
 // again before anything looked) leaves the trees and the pair bookkeeping as the
-// two calls would have.
+// two calls would have, and the blocks a large build takes go back when the tree
+// goes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/physics/Broadphase.h"
+#include "platform/physics/SlotBlocks.h"
 
 namespace stuntline::physics_detail {
 namespace {
@@ -56,6 +58,26 @@ TEST(BroadphaseTest, SkippedProxyLeavesWhatMakingAndDestroyingItWould) {
     auto* nextSkipped = skipped.createProxy(V(0, 0, 0), V(1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr);
     EXPECT_EQ(nextSkipped->m_uniqueId, nextMade->m_uniqueId);
   }
+}
+
+TEST(BroadphaseTest, BlocksOfATreeBuiltAtOnceGoBackWhenItsProxiesGo) {
+  const std::size_t before = SlotBlocks::liveBlocks();
+  {
+    Broadphase bp;
+    std::vector<btBroadphaseProxy*> proxies;
+    for (int i = 0; i < 2 * static_cast<int>(Broadphase::kBatchBuild); ++i) {
+      const float x = 1.5f * static_cast<float>(i);
+      proxies.push_back(bp.createProxy(V(x, 0, 0), V(x + 1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr));
+    }
+    bp.Flush();  // one balanced build: its nodes and the proxies in blocks
+    EXPECT_GT(SlotBlocks::liveBlocks(), before);
+    EXPECT_EQ(bp.m_sets[0].m_leaves, static_cast<int>(proxies.size()));
+    // With one proxy left, its block is still in use.
+    for (std::size_t i = 0; i + 1 < proxies.size(); ++i) bp.destroyProxy(proxies[i], nullptr);
+    EXPECT_GT(SlotBlocks::liveBlocks(), before);
+    bp.destroyProxy(proxies.back(), nullptr);
+  }
+  EXPECT_EQ(SlotBlocks::liveBlocks(), before);
 }
 
 }  // namespace

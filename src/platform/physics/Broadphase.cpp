@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/physics/SlotBlocks.h"
+
 namespace stuntline::physics_detail {
 
 namespace {
@@ -38,9 +40,11 @@ struct PairCollector : btDbvt::ICollide {
   }
 };
 
-// Nodes are made the way btDbvt makes its own, so that it frees and reuses them.
-btDbvtNode* NewNode() {
-  auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+// Nodes are made so that btDbvt can free and reuse them as its own: alone, or the next slot of a
+// block taken for a whole tree.
+btDbvtNode* NewNode(const SlotBlocks::Run& run = {}, std::size_t* next = nullptr) {
+  void* memory = run.first ? run.at((*next)++) : btAlignedAlloc(sizeof(btDbvtNode), 16);
+  auto* node = new (memory) btDbvtNode();
   node->parent = nullptr;
   node->childs[0] = node->childs[1] = nullptr;
   return node;
@@ -61,12 +65,21 @@ bool IsHeld(const btDbvtProxy& proxy) { return proxy.leaf == nullptr; }
 
 }  // namespace
 
-Broadphase::~Broadphase() { Flush(); }
+Broadphase::~Broadphase() {
+  Flush();
+  // The proxy slots never handed out go back to their block.
+  while (proxySlots_.first && nextProxySlot_ < kProxyRun) btAlignedFree(proxySlots_.at(nextProxySlot_++));
+}
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
                                            int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) {
-  auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
-      btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  // Proxies come from blocks of a run of them: a scene's colliders are made in a row.
+  if (!proxySlots_.first || nextProxySlot_ == kProxyRun) {
+    proxySlots_ = SlotBlocks::Take(kProxyRun, sizeof(btDbvtProxy));
+    nextProxySlot_ = 0;
+  }
+  void* memory = proxySlots_.first ? proxySlots_.at(nextProxySlot_++) : btAlignedAlloc(sizeof(btDbvtProxy), 16);
+  auto* proxy = new (memory) btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   // Numbered at once, in the order made: pairs are keyed by these numbers.
   proxy->m_uniqueId = ++m_gid;
   proxy->leaf = nullptr;
@@ -271,10 +284,13 @@ btDbvtNode* Broadphase::BuildTree(const std::vector<btDbvtProxy*>& proxies, floa
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.code != b.code ? a.code < b.code : a.order < b.order; });
 
+  // A leaf for each proxy and a node for each pair of neighbours: 2n - 1 in one block.
+  const SlotBlocks::Run run = SlotBlocks::Take(2 * items.size() - 1, sizeof(btDbvtNode));
+  std::size_t next = 0;
   std::vector<btDbvtNode*> level;
   level.reserve(items.size());
   for (const Item& item : items) {
-    btDbvtNode* leaf = NewNode();
+    btDbvtNode* leaf = NewNode(run, &next);
     leaf->volume = item.volume;
     leaf->data = proxies[item.order];
     proxies[item.order]->leaf = leaf;
@@ -284,7 +300,7 @@ btDbvtNode* Broadphase::BuildTree(const std::vector<btDbvtProxy*>& proxies, floa
   while (level.size() > 1) {
     std::size_t up = 0;
     for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
-      btDbvtNode* node = NewNode();
+      btDbvtNode* node = NewNode(run, &next);
       node->childs[0] = level[i];
       node->childs[1] = level[i + 1];
       Merge(level[i]->volume, level[i + 1]->volume, node->volume);

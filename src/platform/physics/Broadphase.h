@@ -11,6 +11,7 @@
 // normal scene's simulation is unchanged to the bit). A large batch is built as
 // balanced subtrees, sorted along a space-filling curve, joined to the trees.
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/SlotBlocks.h"
 
 #include <cstddef>
 #include <vector>
@@ -69,6 +70,11 @@ class Broadphase : public btDbvtBroadphase {
   static constexpr int kRemoved = -1;
   // Bullet widens a body's box by its contact threshold at the first step; this covers it.
   static constexpr float kMovingRoom = 0.05f;
+
+  // Proxies taken from a block at a time.
+  static constexpr std::size_t kProxyRun = 256;
+  SlotBlocks::Run proxySlots_;
+  std::size_t nextProxySlot_ = 0;
 
   std::vector<Event> events_;
   btDispatcher* dispatcher_ = nullptr;

@@ -26,19 +26,18 @@ void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 
 void DynamicsWorld::NoteAdded(btRigidBody* body) {
   const int last = m_nonStaticRigidBodies.size() - 1;
-  if (last >= 0 && m_nonStaticRigidBodies[last] == body) slots_[body] = last;
+  body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
-  auto it = slots_.find(body);
-  if (it == slots_.end()) {
+  const int slot = body->getUserIndex3();
+  if (slot < 0 || slot >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[slot] != body) {
     btDiscreteDynamicsWorld::removeRigidBody(body);
     return;
   }
-  const int slot = it->second;
-  slots_.erase(it);
+  body->setUserIndex3(-1);
   m_nonStaticRigidBodies.removeAtIndex(slot);
-  if (slot < m_nonStaticRigidBodies.size()) slots_[m_nonStaticRigidBodies[slot]] = slot;
+  if (slot < m_nonStaticRigidBodies.size()) m_nonStaticRigidBodies[slot]->setUserIndex3(slot);
   btCollisionWorld::removeCollisionObject(body);
 }
 

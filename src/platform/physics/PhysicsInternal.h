@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -205,8 +204,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void removeRigidBody(btRigidBody* body) override;
 
  private:
+  // A body's place in the moving bodies' list is kept in its third user index.
   void NoteAdded(btRigidBody* body);
-  std::unordered_map<const btRigidBody*, int> slots_;  // place in the moving bodies' list
 };
 
 /// Basis whose column `slot` is the axis (normalised), the next column as close to hint as possible.

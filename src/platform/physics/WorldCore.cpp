@@ -285,6 +285,8 @@ void WorldCore::AddCollider(Collider& collider) {
   if (freeSlots_.empty()) {
     c.slot = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(std::move(state));
+    // Room for every slot to come free again: a teardown then allocates nothing here.
+    freeSlots_.reserve(colliders_.capacity());
   } else {
     c.slot = freeSlots_.back();
     freeSlots_.pop_back();
