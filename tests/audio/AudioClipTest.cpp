@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "AudioTestKit.h"
 
@@ -62,6 +63,21 @@ TEST_F(AudioClipTest, BrokenFilesGiveAnErrorNamingTheFile) {
   ASSERT_NE(clip, nullptr) << error;
   EXPECT_EQ(clip->frames(), 500);
   EXPECT_EQ(clip->name(), "cut");
+
+  // A shipped sound, compressed, cut short: inside its headers it is an
+  // error, past them it plays the part that arrived.
+  std::ifstream in(fs::path(STUNTLINE_ASSET_DIR) / "sounds" / "crowd.ogg", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 8000u);
+  auto full = AudioClip::Load(Write("whole.ogg", whole), error);
+  ASSERT_NE(full, nullptr) << error;
+  auto half = AudioClip::Load(Write("half.ogg", whole.substr(0, whole.size() / 2)), error);
+  ASSERT_NE(half, nullptr) << error;
+  EXPECT_GT(half->frames(), full->frames() / 4);
+  EXPECT_LT(half->frames(), full->frames());
+  error.clear();
+  EXPECT_EQ(AudioClip::Load(Write("headers.ogg", whole.substr(0, 100)), error), nullptr);
+  EXPECT_NE(error.find("headers.ogg"), std::string::npos) << error;
 }
 
 TEST_F(AudioClipTest, ABrokenAssetPlaysSilenceWithoutStoppingTheGame) {
@@ -104,7 +120,7 @@ TEST(AudioAssetsTest, TheGamesSoundsLoadAsShipped) {
   };
   std::uintmax_t total = 0;
   for (const Case& c : cases) {
-    const fs::path file = fs::path(STUNTLINE_ASSET_DIR) / "sounds" / (std::string(c.name) + ".wav");
+    const fs::path file = fs::path(STUNTLINE_ASSET_DIR) / "sounds" / (std::string(c.name) + ".ogg");
     std::string error;
     auto clip = AudioClip::Load(file, error);
     ASSERT_NE(clip, nullptr) << error;
@@ -118,12 +134,14 @@ TEST(AudioAssetsTest, TheGamesSoundsLoadAsShipped) {
     EXPECT_LT(peak, 32767) << c.name << " clips";
     total += fs::file_size(file);
   }
-  EXPECT_LT(total, 3u * 1024 * 1024);
+  // Compressed: a phone's page downloads every sound before the game starts
+  // (the same sounds as PCM are over 2 MB).
+  EXPECT_LT(total, 512u * 1024);
 
   // Loops join without a click: the last sample leads into the first.
   for (const char* name : {"engine", "music_home", "music_course"}) {
     std::string error;
-    auto clip = AudioClip::Load(fs::path(STUNTLINE_ASSET_DIR) / "sounds" / (std::string(name) + ".wav"), error);
+    auto clip = AudioClip::Load(fs::path(STUNTLINE_ASSET_DIR) / "sounds" / (std::string(name) + ".ogg"), error);
     ASSERT_NE(clip, nullptr) << error;
     const auto& s = clip->samples();
     EXPECT_LT(std::abs(s.front() - s.back()), 3000) << name;

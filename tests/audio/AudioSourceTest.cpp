@@ -195,7 +195,7 @@ TEST(AudioSourceTest, ThreeSourcesOnOneObjectKeepTheirOwnState) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     auto* s = rider.AddComponent<AudioSource>();
     s->playOnAwake = false;
-    s->clip = engine->LoadAsset<AudioClip>("sounds/" + names[i] + ".wav");
+    s->clip = engine->LoadAsset<AudioClip>("sounds/" + names[i] + ".ogg");
     ASSERT_TRUE(s->clip) << names[i];
     s->pitch = 1.0f + 0.25f * static_cast<float>(i);
     sources.push_back(s);

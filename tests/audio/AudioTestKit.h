@@ -35,7 +35,7 @@ inline AudioSource& AddSource(Engine& engine, std::shared_ptr<AudioClip> clip, O
   Object& o = on ? *on : engine.CreateObject("Speaker");
   auto* source = o.AddComponent<AudioSource>();
   source->playOnAwake = false;
-  source->clip = AssetRef<AudioClip>{clip ? "sounds/" + clip->name() + ".wav" : "", std::move(clip)};
+  source->clip = AssetRef<AudioClip>{clip ? "sounds/" + clip->name() + ".ogg" : "", std::move(clip)};
   return *source;
 }
 

@@ -116,7 +116,7 @@ TEST_F(TestTrackContent, BikeRootBodyForksAndWheelsFollowTheContract) {
   EXPECT_EQ(&c->body->object(), body);
   AudioSource* engineSound = body->GetComponent<AudioSource>();
   ASSERT_NE(engineSound, nullptr);
-  EXPECT_EQ(engineSound->clip.path, "sounds/engine.wav");
+  EXPECT_EQ(engineSound->clip.path, "sounds/engine.ogg");
   EXPECT_TRUE(engineSound->loop);
   EXPECT_FALSE(engineSound->playOnAwake);
   ASSERT_GE(body->childCount(), 5);
@@ -350,7 +350,7 @@ TEST_F(TestTrackContent, TrackCameraSoundAndScriptsAreInPlace) {
   Object* music = Root("Music");
   ASSERT_NE(music, nullptr);
   ASSERT_NE(music->GetComponent<AudioSource>(), nullptr);
-  EXPECT_EQ(music->GetComponent<AudioSource>()->clip.path, "sounds/music_course.wav");
+  EXPECT_EQ(music->GetComponent<AudioSource>()->clip.path, "sounds/music_course.ogg");
   EXPECT_TRUE(music->GetComponent<AudioSource>()->loop);
 }
 

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pickups, PickupPrefabs,
     ::testing::Values(
         // The star's burst and sound play on the pickup after its child 0, the visible star, is hidden.
-        PickupCase{"pickups/Star", "", false, "sounds/star.wav", false, false, false, "StarScript"},
+        PickupCase{"pickups/Star", "", false, "sounds/star.ogg", false, false, false, "StarScript"},
         PickupCase{"pickups/Coin", "", false, "", false, false, false, "CoinScript"},
         PickupCase{"pickups/Checkpoint", "", false, "", false, true, false, "SavePoint"},
         // A bomb is solid for the wheels; child 0 is its explosion and its own mesh goes dark.

@@ -134,7 +134,7 @@ TEST_F(CourseScenes, EveryCourseShowsItsOwnRootWithItsBikeStarsAndFinish) {
     ASSERT_EQ(engine->FindWithTag("Player"), &bikes[0]->object());
     const AudioSource* fanfare = bikes[0]->object().GetComponent<AudioSource>();
     ASSERT_NE(fanfare, nullptr);
-    EXPECT_EQ(fanfare->clip.path, "sounds/finish.wav");
+    EXPECT_EQ(fanfare->clip.path, "sounds/finish.ogg");
     EXPECT_FALSE(fanfare->playOnAwake);
 
     // Three stars named 1 to 3, and the course's navigation knows them, its end point and the HUD's bar.

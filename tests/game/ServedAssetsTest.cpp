@@ -40,7 +40,7 @@ class ServedAssetsTest : public ::testing::Test {
     f[root / "project.json"] = R"({"version": 1, "fixedDeltaTime": 0.025, "scenes": ["Served"]})";
     f[root / "scenes/Served.scene.json"] = R"({"version": 1, "name": "Served", "objects": [
       {"prefab": "Crate", "name": "Crate"},
-      {"name": "Speaker", "components": [{"type": "AudioSource", "clip": "sounds/click.wav", "playOnAwake": true}]},
+      {"name": "Speaker", "components": [{"type": "AudioSource", "clip": "sounds/click.ogg", "playOnAwake": true}]},
       {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
        "children": [{"name": "Label", "layer": "UI", "components": [
          {"type": "RectTransform", "sizeDelta": [400, 60]}, {"type": "Text", "text": "Served", "fontSize": 30}]}]}]})";
@@ -48,7 +48,7 @@ class ServedAssetsTest : public ::testing::Test {
       {"type": "ProceduralMesh", "shape": "box", "size": [1, 1, 1]}, {"type": "MeshRenderer", "material": "Served"}]}})";
     f[root / "materials/Served.material.json"] = R"({"version": 1, "color": "#204080", "mainTexture": "ui/Tick.png"})";
     f[root / "ui/Tick.png"] = Bytes(shipped / "ui/Tick.png");
-    f[root / "sounds/click.wav"] = Bytes(shipped / "sounds/click.wav");
+    f[root / "sounds/click.ogg"] = Bytes(shipped / "sounds/click.ogg");
     f[root / "fonts/DejaVuSans.ttf"] = Bytes(built / "fonts/DejaVuSans.ttf");
     f[root / "courses/catalogue.json"] = Bytes(shipped / "courses/catalogue.json");
     f[root / "strings/en.json"] = R"({"version": 1, "strings": {"airTime": "Served air {0}"}})";

@@ -215,7 +215,7 @@ def body():
          "constraints": RIDE_CONSTRAINTS, "maxAngularVelocity": 7, "sleepThreshold": 0},
         # The frame, engine and tank as one box; its centre is the body's centre of mass.
         {"type": "BoxCollider", "size": [1.5, 0.34, 0.26], "center": TUNING["bodyBoxCenter"]},
-        {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True, "playOnAwake": False, "volume": 0.55,
+        {"type": "AudioSource", "clip": "sounds/engine.ogg", "loop": True, "playOnAwake": False, "volume": 0.55,
          "pitch": 1, "spatialBlend": 0}],
         # Children 3 and 4 are swapped at a crash.
         children=[frame, exhaust, rider.rider(), ride_look, crash_look, flip_back, flip_front],
@@ -239,7 +239,7 @@ def bike_prefab():
     controller.update(BIKE_FIELDS)
     controller.update(RIDE_TUNING)
     # The root's own source is the finish fanfare, which the finish plays and a restart stops.
-    fanfare = {"type": "AudioSource", "clip": "sounds/finish.wav", "playOnAwake": False, "loop": False}
+    fanfare = {"type": "AudioSource", "clip": "sounds/finish.ogg", "playOnAwake": False, "loop": False}
     root = obj("Bike", [controller, fanfare], children=[
         wheel("RearWheel", -WHEEL_X, "RearFork"),
         wheel("FrontWheel", WHEEL_X, "FrontFork"),

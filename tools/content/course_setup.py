@@ -15,14 +15,14 @@ def sound_manager():
     return obj("SoundManager", [
         {"type": "SoundManger", "crackSound": "Crack", "crowdSound": "Crowd", "hitSound": "Hit", "coinSound": "Coin",
          "starsSound": "Stars", "checkPointSound": "CheckPoint", "tireLandSound": "TireLand"}],
-        children=[sound_source("Crack", "sounds/bones.wav"), sound_source("Crowd", "sounds/crowd.wav", 0.8),
-                  sound_source("Hit", "sounds/hit.wav"), sound_source("Coin", "sounds/coin.wav", 0.8),
-                  sound_source("Stars", "sounds/star.wav"), sound_source("CheckPoint", "sounds/checkpoint.wav"),
-                  sound_source("TireLand", "sounds/landing.wav", 0.8)])
+        children=[sound_source("Crack", "sounds/bones.ogg"), sound_source("Crowd", "sounds/crowd.ogg", 0.8),
+                  sound_source("Hit", "sounds/hit.ogg"), sound_source("Coin", "sounds/coin.ogg", 0.8),
+                  sound_source("Stars", "sounds/star.ogg"), sound_source("CheckPoint", "sounds/checkpoint.ogg"),
+                  sound_source("TireLand", "sounds/landing.ogg", 0.8)])
 
 
 def music():
-    return obj("Music", [{"type": "AudioSource", "clip": "sounds/music_course.wav", "loop": True, "playOnAwake": False,
+    return obj("Music", [{"type": "AudioSource", "clip": "sounds/music_course.ogg", "loop": True, "playOnAwake": False,
                           "volume": 0.45}, {"type": "BGSound"}])
 
 

@@ -282,8 +282,8 @@ def menu_fields():
 def home():
     children = [home_panel(), level_panel(), overlay()] + showroom_panels() + [rate_panel()] + MORE_PANELS
     ui = canvas("HomeCanvas", children + [loading_screen()], components=[
-        menu_fields(), {"type": "AudioSource", "clip": "sounds/click.wav", "playOnAwake": False, "loop": False}])
-    music = obj("Music", [{"type": "AudioSource", "clip": "sounds/music_home.wav", "loop": True, "playOnAwake": False,
+        menu_fields(), {"type": "AudioSource", "clip": "sounds/click.ogg", "playOnAwake": False, "loop": False}])
+    music = obj("Music", [{"type": "AudioSource", "clip": "sounds/music_home.ogg", "loop": True, "playOnAwake": False,
                            "volume": 0.45}, {"type": "BGSound"}])
     poses = [obj("BikePos", position=BIKE_VIEW[0], euler=BIKE_VIEW[1]),
              obj("ManPos", position=MAN_VIEW[0], euler=MAN_VIEW[1])]

@@ -248,7 +248,7 @@ def hud():
         "StartingPanel": "StartingPanel"}
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                           manager_fields,
-                          {"type": "AudioSource", "clip": "sounds/click.wav", "playOnAwake": False, "loop": False}],
+                          {"type": "AudioSource", "clip": "sounds/click.ogg", "playOnAwake": False, "loop": False}],
                children=[air, flip, title, number, timer, lives(), progress_bar(), drive_controls] + prompts + [
                    starting_panel(), game_over_panel(), complete_panel(), tutorial_panel(), congratulation_panel(),
                    loading_panel(),

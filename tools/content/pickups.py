@@ -16,7 +16,7 @@ def star():
     ])
     return obj("Star", [
         {"type": "SphereCollider", "radius": 0.6, "isTrigger": True},
-        {"type": "AudioSource", "clip": "sounds/star.wav", "playOnAwake": False, "loop": False},
+        {"type": "AudioSource", "clip": "sounds/star.ogg", "playOnAwake": False, "loop": False},
         {"type": "StarScript"},
         {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.4, "emissionRate": 0,
          "lifetime": 0.8, "startSpeed": 2.5, "spread": 180, "startSize": 0.35, "endSize": 0.05,

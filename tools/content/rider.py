@@ -246,8 +246,8 @@ def bone_objects(b, parent_angle, parent_start, looks, world_z=0.0, path="", par
 
 
 # The rider's crash triggers (head top and body) and the sounds they play.
-CRASH_SOUNDS = {"type": "BodyTrigger", "bonesCrackSound": "sounds/bones.wav", "hitSound": "sounds/hit.wav",
-                "oohCrowdSound": "sounds/crowd.wav"}
+CRASH_SOUNDS = {"type": "BodyTrigger", "bonesCrackSound": "sounds/bones.ogg", "hitSound": "sounds/hit.ogg",
+                "oohCrowdSound": "sounds/crowd.ogg"}
 
 
 RIDER_ORIGIN = (-0.26, 0.42)  # the rider root sits on the seat, at the normal pose's hips

@@ -1,5 +1,5 @@
 // make-sounds: synthesises every sound of the game into assets/sounds/ as
-// 16-bit mono WAV at 22050 Hz. Fixed seeds, our own random source and plain
+// mono Ogg Vorbis at 22050 Hz. Fixed seeds, our own random source and plain
 // double arithmetic, so running it again writes the same files.
 //
 //   make-sounds [output folder]      (default: assets/sounds)
@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Synth.h"
+#include "VorbisWriter.h"
 
 namespace sounds {
 namespace {
@@ -537,6 +538,9 @@ int main(int argc, char** argv) {
     const char* name;
     std::function<sounds::Buffer()> make;
   };
+  // Vorbis' middle quality: about 40 kbit/s for these mono sounds, a tenth
+  // of the PCM, with no audible smear on the short attacks.
+  constexpr float kQuality = 0.4f;
   const Entry entries[] = {
       {"engine", sounds::EngineLoop}, {"bones", sounds::Bones},           {"hit", sounds::Hit},
       {"crowd", sounds::Crowd},       {"coin", sounds::Coin},             {"star", sounds::Star},
@@ -547,8 +551,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const Entry& e : entries) {
     const sounds::Buffer b = e.make();
-    const fs::path file = out / (std::string(e.name) + ".wav");
-    if (!sounds::WriteWav(file, b)) {
+    const fs::path file = out / (std::string(e.name) + ".ogg");
+    if (!sounds::WriteOgg(file, b, kQuality)) {
       std::cerr << "make-sounds: cannot write " << file << '\n';
       ++failures;
       continue;

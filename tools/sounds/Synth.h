@@ -1,14 +1,11 @@
 #pragma once
 // Small building blocks for the game's synthesised sounds: a seeded random
 // source that gives the same numbers everywhere, oscillators, filters,
-// envelopes, a reverb and a 16-bit mono WAV writer. Standard library only.
+// envelopes and a reverb. Standard library only.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <string>
 #include <vector>
 
 namespace sounds {
@@ -231,36 +228,5 @@ inline void Finish(Buffer& b, double peak, bool oneShot = true) {
 
 /// Gentle saturation that keeps small signals as they are.
 inline double Soft(double x) { return std::tanh(x); }
-
-/// Write 16-bit mono PCM.
-inline bool WriteWav(const std::filesystem::path& file, const Buffer& b) {
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    const char c[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    out.write(c, 4);
-  };
-  auto u16 = [&](std::uint16_t v) {
-    const char c[2] = {char(v), char(v >> 8)};
-    out.write(c, 2);
-  };
-  const auto bytes = static_cast<std::uint32_t>(b.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (double x : b) {
-    const long v = std::lround(std::clamp(x, -1.0, 1.0) * 32767.0);
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
-  }
-  return static_cast<bool>(out);
-}
 
 }  // namespace sounds

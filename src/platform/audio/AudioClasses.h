@@ -12,7 +12,7 @@ class Registry;
 /// by name) and AudioListener (the dump shows the global volume).
 void RegisterAudioClasses(Registry& registry);
 /// Register the loader for AssetRef<AudioClip> (a WAV, OGG or FLAC file under the
-/// asset folder, e.g. "sounds/coin.wav"). A broken file logs one line and plays silence.
+/// asset folder, e.g. "sounds/coin.ogg"). A broken file logs one line and plays silence.
 void RegisterAudioAssets(Engine& engine);
 
 }  // namespace stuntline

@@ -78,19 +78,34 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
     error = fmt::format("sound \"{}\": {}", file.string(), sf_strerror(nullptr));
     return nullptr;
   }
+  // A compressed stream cut short has no last page to tell its length: its
+  // length is unknown, and it plays what arrived, up to the same bound.
+  const bool lengthUnknown = info.frames == SF_COUNT_MAX;
   if (info.channels < 1 || info.samplerate < 1000 || info.samplerate > 192000 || info.frames < 0 ||
-      info.frames > kMaxSamples / info.channels) {
+      (!lengthUnknown && info.frames > kMaxSamples / info.channels)) {
     error = fmt::format("sound \"{}\": {} channels at {} Hz, {} frames is not a playable sound", file.string(),
                         info.channels, info.samplerate, static_cast<long long>(info.frames));
     return nullptr;
   }
-  std::vector<std::int16_t> raw(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t read = sf_readf_short(sf.get(), raw.data(), info.frames);
+  const sf_count_t maxFrames = kMaxSamples / info.channels;
+  std::vector<std::int16_t> raw;
+  sf_count_t read = 0;
+  if (!lengthUnknown) {
+    raw.resize(static_cast<std::size_t>(info.frames * info.channels));
+    read = sf_readf_short(sf.get(), raw.data(), info.frames);
+  } else {
+    constexpr sf_count_t kChunk = 8192;
+    for (sf_count_t got = 1; got > 0 && read < maxFrames;) {
+      raw.resize(static_cast<std::size_t>((read + kChunk) * info.channels));
+      got = sf_readf_short(sf.get(), raw.data() + read * info.channels, std::min(kChunk, maxFrames - read));
+      read += std::max<sf_count_t>(got, 0);
+    }
+  }
   if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
     error = fmt::format("sound \"{}\": {}", file.string(), sf_strerror(sf.get()));
     return nullptr;
   }
-  if (read < info.frames) raw.resize(static_cast<std::size_t>(read * info.channels));
+  raw.resize(static_cast<std::size_t>(read * info.channels));
 
   int channels = info.channels;
   if (channels > 2) {
