@@ -5,9 +5,10 @@
 // A large scene's broadphase trees are built in one go: a node each, one malloc
 // each, scattered over the heap, and a free each at teardown. Here a build takes
 // its nodes from one block. Bullet's allocator is pointed (once, for the whole
-// process) at functions that recognise a slot of a block: freeing one only counts
-// the block down, and the last slot freed frees the block. Everything else goes to
-// the C library as before, zeroed as Bullet's own allocator does.
+// process) at functions that recognise a slot of a block by a tag next to it:
+// freeing one only counts the block down, and the last slot freed frees the block.
+// Everything else goes to the C library as before, zeroed as Bullet's own
+// allocator does.
 #include <cstddef>
 
 namespace stuntline::physics_detail {
