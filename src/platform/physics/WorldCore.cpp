@@ -1060,6 +1060,15 @@ void WorldCore::Step(float dt) {
   // One true fixed step: no sub-steps and no interpolation inside Bullet.
   world_.stepSimulation(dt, 1, dt);
 
+  WriteBack();
+  CollectContacts();
+  Deliver();
+}
+
+void WorldCore::WriteBack() {
+  // The angular speed cap, and each moving body's depth below the roots, in one pass.
+  writeOrder_.clear();
+  int deepest = 0;
   for (auto& owned : bodies_) {
     if (!owned) continue;
     BodyState& b = *owned;
@@ -1068,37 +1077,38 @@ void WorldCore::Step(float dt) {
     const float cap = b.body->maxAngularVelocity_;
     const btScalar speed = rigid.getAngularVelocity().length();
     if (speed > cap && speed > 0.0f) rigid.setAngularVelocity(rigid.getAngularVelocity() * (cap / speed));
-  }
-  WriteBack();
-  CollectContacts();
-  Deliver();
-}
-
-void WorldCore::WriteBack() {
-  writeOrder_.clear();
-  for (auto& owned : bodies_) {
-    if (!owned) continue;
-    BodyState& b = *owned;
-    if (b.kinematic) continue;
     b.depth = 0;
     for (const Object* o = b.body->object().parent(); o; o = o->parent()) ++b.depth;
+    deepest = std::max(deepest, b.depth);
     writeOrder_.push_back(&b);
   }
-  // Parents first, so a child body's write is the last word on its object.
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
-  for (BodyState* b : writeOrder_) {
-    if (!b->rigid->isActive()) continue;
-    const Pose pose = FromBt(b->rigid->getWorldTransform() * Shift(-b->com));
-    Object& object = b->body->object();
+  auto write = [](BodyState& b) {
+    const Pose pose = FromBt(b.rigid->getWorldTransform() * Shift(-b.com));
+    Object& object = b.body->object();
     object.SetPosition(pose.position);
     object.SetRotation(pose.rotation);
+  };
+  auto note = [](BodyState& b) {
+    b.previous = b.current;
+    if (b.rigid->isActive()) b.written = WorldPose(b.body->object());
+    b.current = b.written;
+  };
+  if (deepest == 0) {
+    // Every body on a root: no write moves another body's object, so each is written and read
+    // back in one pass.
+    for (BodyState* b : writeOrder_) {
+      if (b->rigid->isActive()) write(*b);
+      note(*b);
+    }
+    return;
   }
-  for (BodyState* b : writeOrder_) {
-    b->previous = b->current;
-    if (b->rigid->isActive()) b->written = WorldPose(b->body->object());
-    b->current = b->written;
-  }
+  // Parents first, so a child body's write is the last word on its object; all written before
+  // any is read back.
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const BodyState* x, const BodyState* y) { return x->depth < y->depth; });
+  for (BodyState* b : writeOrder_)
+    if (b->rigid->isActive()) write(*b);
+  for (BodyState* b : writeOrder_) note(*b);
 }
 
 void WorldCore::CollectContacts() {
