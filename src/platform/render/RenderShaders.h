@@ -20,7 +20,10 @@ out vec3 vNormal;
 out vec2 vUv;
 #if SHADOW_TAPS > 0
 uniform mat4 uShadowMatrix;
-out vec4 vShadowPosition;
+uniform vec3 uLightDirection;
+uniform float uShadowTexel;
+// The sun's box is orthographic: its w is 1, and the depth comes biased.
+out vec3 vShadowPosition;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -30,7 +33,10 @@ void main() {
   vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
   vUv = vec2(uv.x, 1.0 - uv.y);
 #if SHADOW_TAPS > 0
-  vShadowPosition = uShadowMatrix * world;
+  vShadowPosition = (uShadowMatrix * world).xyz;
+  // Slope-scaled bias keeps faces that graze the light from shadowing themselves
+  // (both sides alike, so it does not care which one the pixel shows).
+  vShadowPosition.z -= uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(normalize(vNormal), uLightDirection))));
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -53,25 +59,21 @@ uniform vec3 uFog;
 uniform vec3 uFogColor;
 
 #if SHADOW_TAPS > 0
-in vec4 vShadowPosition;
+in vec3 vShadowPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 
-float Sunlight(vec3 n) {
-  vec3 p = vShadowPosition.xyz / vShadowPosition.w;
-  // Slope-scaled bias keeps faces that graze the light from shadowing themselves.
-  float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(n, uLightDirection))));
+float Sunlight() {
+  vec3 p = vShadowPosition;
 #if SHADOW_TAPS >= 4
-  float lit = 0.0;
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+  float h = 0.5 * uShadowTexel;
+  float lit = texture(uShadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y - h, p.z)) +
+              texture(uShadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(uShadowMap, vec3(p.x + h, p.y + h, p.z));
   lit *= 0.25;
 #else
   // One lookup is already a 2x2 filtered comparison.
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  float lit = texture(uShadowMap, p);
 #endif
   bool outside = p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0;
   return outside ? 1.0 : mix(1.0, lit, uShadowStrength);
@@ -86,7 +88,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 toLight = -uLightDirection;
 #if SHADOW_TAPS > 0
-  float sun = Sunlight(n);
+  float sun = Sunlight();
 #else
   float sun = 1.0;
 #endif
