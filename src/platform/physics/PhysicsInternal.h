@@ -162,8 +162,9 @@ struct JointState {
 
 struct BodyState {
   RigidBody* body = nullptr;
-  std::unique_ptr<CompoundShape> compound;
-  std::unique_ptr<btRigidBody> rigid;
+  // Inside the state rather than blocks of their own: a body's passes read them together.
+  std::optional<CompoundShape> compound;
+  std::optional<btRigidBody> rigid;
   Handle handle;
   std::vector<ColliderState*> children;  // solid colliders, in creation order
   std::vector<ColliderState*> attached;  // colliders with their own object that move with it (triggers)

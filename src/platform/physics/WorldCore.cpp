@@ -183,7 +183,7 @@ WorldCore::~WorldCore() {
   for (auto& [object, w] : watched_) const_cast<Object*>(object)->SetTransformWatcher(nullptr);
   for (auto& b : bodies_) {
     if (!b) continue;
-    world_.removeRigidBody(b->rigid.get());
+    world_.removeRigidBody(&*b->rigid);
     b->body->state_ = nullptr;
   }
 }
@@ -505,9 +505,9 @@ void WorldCore::AddBody(RigidBody& rb) {
   b.body = &rb;
   b.handle.world = this;
   b.handle.body = &b;
-  b.compound = std::make_unique<CompoundShape>(true, 4);
-  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.compound.get(), btVector3(1, 1, 1));
-  b.rigid = std::make_unique<btRigidBody>(info);
+  b.compound.emplace(true, 4);
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &*b.compound, btVector3(1, 1, 1));
+  b.rigid.emplace(info);
   b.rigid->setUserPointer(&b.handle);
   const Pose pose = WorldPose(rb.object());
   b.written = b.previous = b.current = pose;
@@ -551,7 +551,7 @@ void WorldCore::RemoveBody(RigidBody& rb) {
   for (JointState* j : joints) UnbuildJoint(*j);
   rb.velocity_ = FromBt(b->rigid->getLinearVelocity());
   rb.angularVelocity_ = FromBt(b->rigid->getAngularVelocity());
-  if (b->inWorld) world_.removeRigidBody(b->rigid.get());
+  if (b->inWorld) world_.removeRigidBody(&*b->rigid);
   if (b->renderPoseSet) rb.object().ClearRenderPose();
   rb.state_ = nullptr;
 
@@ -891,8 +891,8 @@ void WorldCore::BuildJoint(JointState& j) {
     j.frameObjectB = worldFrame;
   }
   JointBuild build;
-  build.a = a->rigid.get();
-  build.b = b ? b->rigid.get() : &btTypedConstraint::getFixedBody();
+  build.a = &*a->rigid;
+  build.b = b ? &*b->rigid : &btTypedConstraint::getFixedBody();
   build.frameA = Shift(-a->com) * j.frameObjectA;
   build.frameB = b ? Shift(-b->com) * j.frameObjectB : j.frameObjectB;
   build.fixedDeltaTime = engine_.time().fixedDeltaTime;
