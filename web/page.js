@@ -45,6 +45,7 @@
       saveAgain = false;
       Module.FS.syncfs(false, (error) => {
         if (error) console.error('stuntline: saving to the browser storage failed: ' + error);
+        else window.stuntlineSaves = (window.stuntlineSaves || 0) + 1;  // what a test waits on
         resolve();
       });
     }));

@@ -35,6 +35,16 @@ try {
     const { page } = await open(context, server.address, 'scene=TestTrack');
     await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
     const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    // The game's heap in use, the page's WebAssembly memory and its JS heap, once a minute.
+    const sample = async (t) => {
+      const m = await cdp.send('Performance.getMetrics');
+      const js = m.metrics.find((x) => x.name === 'JSHeapUsedSize').value;
+      const wasm = await page.evaluate(() => ({ heap: Module._stuntline_page_heap_in_use(), memory: Module.HEAP8.buffer.byteLength }));
+      const mib = (b) => (b / 1048576).toFixed(1);
+      console.log(`after ${t} s of riding: game heap in use ${mib(wasm.heap)} MiB, wasm memory ${mib(wasm.memory)} MiB, JS heap ${mib(js)} MiB`);
+    };
+    await sample(0);
     // GAS held, LEAN pressed now and then: a ride that keeps crashing and respawning.
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 1160, y: 590, id: 1 }] });
     for (let t = 0; t < rideSeconds; t += 5) {
@@ -43,11 +53,8 @@ try {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ x: 1160, y: 590, id: 1 }] });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 1160, y: 590, id: 1 }] });
       await page.waitForTimeout(2500);
+      if ((t + 5) % 60 === 0 || t + 5 >= rideSeconds) await sample(t + 5);
     }
-    const m = await cdp.send('Performance.getMetrics').catch(() => null);
-    const heap = await page.evaluate(() => ({ wasm: Module.HEAP8.buffer.byteLength }));
-    const js = m && m.metrics.find((x) => x.name === 'JSHeapUsedSize');
-    console.log(`after ${rideSeconds} s of riding: wasm memory ${(heap.wasm / 1048576).toFixed(1)} MiB, JS heap ${js ? (js.value / 1048576).toFixed(1) : '?'} MiB`);
     await context.close();
   }
 } finally {

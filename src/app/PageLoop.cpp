@@ -1,6 +1,7 @@
 #include "app/PageLoop.h"
 
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <iostream>
 #include <new>
@@ -16,6 +17,8 @@ void PageLoop::Ended(int code) {
 }
 
 bool PageLoop::Running() { return current_ && current_->runner_; }
+
+int PageLoop::Frames() { return current_ ? current_->frames_ : 0; }
 
 int PageLoop::Run(std::unique_ptr<Runner> runner) {
   if (const std::optional<int> failed = runner->Start()) return *failed;
@@ -48,7 +51,9 @@ void PageLoop::Frame(void* self) {
   // Nothing may leave a frame as an exception: the browser would drop the
   // loop with the store still open.
   try {
-    if (loop->runner_->Step()) return;
+    const bool more = loop->runner_->Step();
+    ++loop->frames_;
+    if (more) return;
     loop->End(loop->runner_->Finish());
   } catch (const std::bad_alloc&) {
     std::cerr << "stuntline: out of memory\n";
@@ -69,3 +74,10 @@ void PageLoop::End(int code) {
 
 // The page calls this when it is hidden (another tab, a locked phone) or shown again.
 extern "C" EMSCRIPTEN_KEEPALIVE void stuntline_page_hidden(int hidden) { stuntline::PageLoop::SetHidden(hidden != 0); }
+
+// The frames stepped so far: what a page's test waits on instead of the clock.
+extern "C" EMSCRIPTEN_KEEPALIVE int stuntline_page_frames() { return stuntline::PageLoop::Frames(); }
+
+// The bytes the game holds on its heap: what the page's memory benchmark
+// follows over a long ride (the page's memory itself only ever grows).
+extern "C" EMSCRIPTEN_KEEPALIVE double stuntline_page_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }

@@ -18,12 +18,15 @@ class PageLoop {
   static bool Running();
   /// Tell the page that the run ended, with its exit code.
   static void Ended(int code);
+  /// Frames the run has stepped so far (0 before the first).
+  static int Frames();
 
  private:
   static void Frame(void* self);
   void End(int code);
 
   std::unique_ptr<Runner> runner_;
+  int frames_ = 0;
   static inline PageLoop* current_ = nullptr;
 };
 

@@ -48,6 +48,11 @@ export async function launch() {
   });
 }
 
+// Waits are on what the page shows, never on the clock, and their bounds fit
+// a slow two-core machine drawing WebGL in software (a page there loads in
+// tens of seconds): a bound reached is a fault, not a slow machine.
+export const kLoadTimeout = 300000;
+
 // Opens the page with the given query; collects its console lines. The run's
 // end is window.stuntlineExit (the exit code).
 export async function open(context, address, query, options = {}) {
@@ -55,13 +60,19 @@ export async function open(context, address, query, options = {}) {
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
-  await page.goto(address + (query ? '?' + query : ''));
+  await page.goto(address + (query ? '?' + query : ''), { timeout: kLoadTimeout });
   return { page, lines };
 }
 
-export async function ended(page, timeout = 120000) {
+export async function ended(page, timeout = kLoadTimeout) {
   await page.waitForFunction(() => window.stuntlineExit !== undefined, null, { timeout, polling: 100 });
   return page.evaluate(() => window.stuntlineExit);
+}
+
+// The game's code and data are in and its run has stepped `frames` frames.
+export async function running(page, frames = 1) {
+  await page.waitForFunction((n) => window.Module && Module.calledRun && Module._stuntline_page_frames() >= n,
+                             frames, { timeout: kLoadTimeout, polling: 50 });
 }
 
 // The report a report=console run printed: the console line that is a JSON object with a scene.

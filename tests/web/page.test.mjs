@@ -3,7 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, open, ended, report, pref, root, pageDir } from './harness.mjs';
+import { serve, launch, open, ended, running, report, pref, root, pageDir, kLoadTimeout } from './harness.mjs';
 
 let server, browser;
 const rides = path.join(pageDir, 'test-rides');
@@ -44,9 +44,10 @@ test('a missing input timeline is named as on the desktop', async () => {
 test('a saved value outlives the tab: set, tab closed mid-run, page opened again', async () => {
   const context = await browser.newContext(small);
   const first = await open(context, server.address, 'scene=TestTrack&set=Coin=777');
-  // Running frames: the store has committed the preset and the page copied it away.
-  await first.page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
-  await first.page.waitForTimeout(3000);
+  // The store commits the preset before the first frame; the page copies each
+  // commit to the browser's storage.
+  await running(first.page);
+  await first.page.waitForFunction(() => window.stuntlineSaves >= 1, null, { timeout: kLoadTimeout, polling: 100 });
   await first.page.close();
   const second = await open(context, server.address, 'headless&scene=TestTrack&frames=5&report=console');
   assert.equal(await ended(second.page), 0, second.lines.join('\n'));
@@ -55,13 +56,15 @@ test('a saved value outlives the tab: set, tab closed mid-run, page opened again
 });
 
 test('touch rides TestTrack: GAS and LEAN held by two fingers at once', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
-  const { page, lines } = await open(context, server.address, 'scene=TestTrack&seconds=6&report=console');
-  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 120000 });
-  await page.waitForTimeout(1000);
+  // A small screen: the software GL draws it fast, the HUD scales to it.
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true });
+  // Four seconds of the game's time in fixed frames, however fast the machine draws them.
+  const { page, lines } = await open(context, server.address, 'headless&scene=TestTrack&frames=240&report=console');
+  // The course and its HUD are loaded before the first frame.
+  await running(page, 5);
   const cdp = await context.newCDPSession(page);
-  // GAS at the bottom right, LEAN back at the bottom left (the HUD's 1280x720 layout).
-  const gas = { x: 1160, y: 590, id: 1 }, lean = { x: 120, y: 600, id: 2 };
+  // GAS at the bottom right, LEAN back at the bottom left (the HUD's layout at 640x360).
+  const gas = { x: 580, y: 295, id: 1 }, lean = { x: 60, y: 300, id: 2 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [gas] });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [gas, lean] });
   assert.equal(await ended(page), 0, lines.join('\n'));
@@ -78,7 +81,7 @@ test('touch rides TestTrack: GAS and LEAN held by two fingers at once', async ()
 test('the tutorial\'s kept run ends the tutorial on the page as on the desktop', async () => {
   const context = await browser.newContext(small);
   const { page, lines } = await open(context, server.address, 'headless&level=0&input=test-rides/proof-0.timeline&report=console');
-  assert.equal(await ended(page, 600000), 0, lines.join('\n'));
+  assert.equal(await ended(page, 3 * kLoadTimeout), 0, lines.join('\n'));
   const r = report(lines);
   assert.ok(r, lines.join('\n'));
   assert.equal(r.statics.BikeController.crash, false, 'the kept run ends in one piece');
