@@ -274,6 +274,23 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
   EXPECT_EQ(rgb(130, 100), (std::array<int, 3>{255, 255, 0}));
 }
 
+// Each frame readies one more way of drawing a surface (lit, shadowed, fogged,
+// blended...) by a draw that covers nothing: a still scene's frames stay the
+// same to the bit while that goes on, and counted draws are the scene's own.
+TEST_P(RendererTest, GettingTheDrawsReadyLeavesTheFramesAsTheyAre) {
+  Object& sun = engine->CreateObject("Sun");
+  sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
+  sun.AddComponent<Light>();
+  AddGround();
+  Camera::Current(*engine)->skybox = true;
+  const Image first = Frame();
+  for (int frame = 1; frame < 30; ++frame) {
+    const Image later = Frame();
+    ASSERT_EQ(later.pixels(), first.pixels()) << "frame " << frame;
+    EXPECT_EQ(renderer->stats().drawCalls, 2) << "frame " << frame;  // cube and ground
+  }
+}
+
 // Drawn far smaller than they are, pictures of every shape show the mean of their
 // pixels: each has a full chain of smaller levels (a missing level would draw black).
 TEST_P(RendererTest, PicturesDrawnSmallShowTheirMeanColour) {

@@ -294,6 +294,10 @@ void Renderer::Render(float) {
     detail.sky = level.skyDetail;
     p.scene.DrawBackground(*camera_, view, settings, detail);
     p.scene.DrawSurfaces(items_, view, shadows, light_, settings, detail, p.uploads, stats_);
+    // One way of drawing not yet used at this quality gets ready a frame, from the
+    // start-up screens on, so a ride does not stop for the driver to compile it; not
+    // while the first frames are timed for the quality.
+    if (!qualityTrialRunning()) p.scene.WarmNext(shadows, settings, detail, p.uploads);
     stats_.drawCalls += p.screen.DrawParticles(particleSystems_, view.view, view.projection, p.uploads);
     stats_.drawCalls += p.overlay.DrawLines(lines_, viewProjection);
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -60,13 +61,25 @@ struct ScenePass::Surface {
   }
 };
 
-ScenePass::ScenePass() = default;
+ScenePass::ScenePass() : warmPoint_(std::vector<Vertex>(3), {0, 1, 2}) {}
 
 ScenePass::~ScenePass() { glDeleteVertexArrays(1, &emptyVao_); }
 
+namespace {
+
+std::size_t VariantIndex(bool unlit, int taps, bool fog) {
+  return (unlit ? 6 : 0) + TapsIndex(unlit ? 0 : taps) * 2 + (fog ? 1 : 0);
+}
+
+}  // namespace
+
+std::size_t ScenePass::DrawnIndex(bool unlit, int taps, bool fog, bool blended) {
+  return VariantIndex(unlit, taps, fog) * 2 + (blended ? 1 : 0);
+}
+
 ScenePass::Surface* ScenePass::SurfaceVariant(bool unlit, int taps, bool fog) {
   if (unlit) taps = 0;
-  std::unique_ptr<Surface>& slot = surfaces_[(unlit ? 6 : 0) + TapsIndex(taps) * 2 + (fog ? 1 : 0)];
+  std::unique_ptr<Surface>& slot = surfaces_[VariantIndex(unlit, taps, fog)];
   if (!slot) {
     auto variant = std::make_unique<Surface>();
     std::string error;
@@ -203,7 +216,9 @@ void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& vie
       }
     }
     const Material& m = *item.material;
-    const Surface& s = *SurfaceVariant(m.unlit, shadows.drawn && item.receiveShadows && item.inShadowBox ? shadows.taps : 0, fog);
+    const int taps = shadows.drawn && item.receiveShadows && item.inShadowBox ? shadows.taps : 0;
+    const Surface& s = *SurfaceVariant(m.unlit, taps, fog);
+    drawn_[DrawnIndex(m.unlit, taps, fog, blending)] = true;
     const bool switched = use(s);
     if (item.material != boundMaterial || switched) {
       glUniform4fv(s.color, 1, glm::value_ptr(ToVec4(m.color)));
@@ -234,6 +249,49 @@ void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& vie
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+}
+
+bool ScenePass::WarmNext(const Shadows& shadows, const RenderSettings& settings, const Detail& detail,
+                         GpuUploads& uploads) {
+  const bool fog = settings.fog && detail.fog;
+  const int shadowTaps = shadows.drawn ? shadows.taps : 0;
+  const int tapChoices[2] = {shadowTaps, 0};
+  for (const bool blended : {false, true})
+    for (const bool unlit : {false, true})
+      for (int t = shadowTaps > 0 && !unlit ? 0 : 1; t < 2; ++t) {
+        const int taps = tapChoices[t];
+        const std::size_t index = DrawnIndex(unlit, taps, fog, blended);
+        if (drawn_[index]) continue;
+        drawn_[index] = true;
+        const Surface& s = *SurfaceVariant(unlit, taps, fog);
+        // The state the frame's own draws of this kind use: the driver prepares a
+        // shader for each when a draw first asks for it, whatever the draw covers.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(blended ? GL_FALSE : GL_TRUE);
+        if (blended) {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+          glDisable(GL_BLEND);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, taps > 0 ? shadows.map : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, uploads.TextureOnGpu(uploads.white()));
+        glUseProgram(s.program.id());
+        // Every corner at one point outside the view: nothing is covered.
+        const Mat4 outside = glm::translate(Mat4(1.0f), Vec3(4.0f, 4.0f, 0.0f));
+        glUniformMatrix4fv(s.viewProjection, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(outside));
+        const GpuUploads::MeshBinding point = uploads.MeshOnGpu(warmPoint_);
+        glBindVertexArray(point.vertexArray);
+        glDrawElements(GL_TRIANGLES, point.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return true;
+      }
+  return false;
 }
 
 }  // namespace stuntline

@@ -15,6 +15,7 @@
 #include "platform/render/DrawItem.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace stuntline {
 
@@ -63,6 +64,11 @@ class ScenePass {
   /// draw calls and triangles are added to stats.
   void DrawSurfaces(const std::vector<DrawItem>& items, const View& view, const Shadows& shadows, const Light* sun,
                     const RenderSettings& settings, const Detail& detail, GpuUploads& uploads, RenderStats& stats);
+  /// Have the driver ready one way of drawing a surface that no frame has used yet
+  /// at these shadows and this look's fog (lit or unlit, shadowed or not, solid or
+  /// blended), by a draw that covers no pixel, so that the first frame to need it
+  /// does not wait for its compiling; false once none is left.
+  bool WarmNext(const Shadows& shadows, const RenderSettings& settings, const Detail& detail, GpuUploads& uploads);
   /// What a surface without a material is drawn with: plain white.
   const Material& plain() const { return plain_; }
 
@@ -70,12 +76,17 @@ class ScenePass {
   struct Surface;
   // One compiled variant of the surface shader, made when first needed.
   Surface* SurfaceVariant(bool unlit, int taps, bool fog);
+  // Where a variant drawn solid or blended is noted as drawn.
+  static std::size_t DrawnIndex(bool unlit, int taps, bool fog, bool blended);
   void DrawSky();
   // The sky's program, built when first needed; nullptr when the driver refuses it.
   const GlProgram* Sky(bool detail);
 
   bool gles_ = false;
   std::array<std::unique_ptr<Surface>, 12> surfaces_;
+  // Each variant, solid and blended, once drawn (or warmed): the driver has it ready.
+  std::array<bool, 24> drawn_{};
+  Mesh warmPoint_;
   GlProgram skies_[2];
   bool skyRefused_[2] = {false, false};
   GLuint emptyVao_ = 0;
