@@ -81,6 +81,14 @@ def run(cmd, env, stamps, timeout):
     return swaps, start, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
+def stop(server, tmp):
+    """Stops the virtual display and removes the run's files."""
+    if server:
+        server.terminate()
+        server.wait()
+    shutil.rmtree(tmp, ignore_errors=True)
+
+
 def frame_times(swaps):
     if not swaps:
         return []
@@ -205,10 +213,7 @@ def main():
         if rss:
             print(f"largest resident memory: {max(rss):.0f} MB")
     finally:
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(tmp, ignore_errors=True)
+        stop(server, tmp)
 
 
 if __name__ == "__main__":

@@ -127,10 +127,7 @@ def main():
                       f"{sum(t > SLOW_MS for t in ridden)} of {len(ridden)} over {SLOW_MS:g} ms; "
                       f"largest resident memory {mb:.0f} MB")
     finally:
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(tmp, ignore_errors=True)
+        side_by_side.stop(server, tmp)
 
 
 if __name__ == "__main__":

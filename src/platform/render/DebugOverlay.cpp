@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/render/RenderShaders.h"
 
 namespace stuntline {
@@ -69,15 +70,18 @@ void AddText(std::vector<ScreenQuad>& out, std::string_view text, float x, float
 
 }  // namespace
 
-bool DebugOverlay::Build(bool gles, std::string& error) {
-  if (!program_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles, error)) return false;
-  viewProjection_ = program_.Uniform("uViewProjection");
-  stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 4, offsetof(Vertex, color)}});
-  return true;
-}
-
 int DebugOverlay::DrawLines(const std::vector<DebugLine>& lines, const Mat4& viewProjection) {
-  if (lines.empty()) return 0;
+  if (lines.empty() || refused_) return 0;
+  if (!program_.id()) {
+    std::string error;
+    if (!program_.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, gles_, error)) {
+      LogError("render", "{}; debug lines are not drawn", error);
+      refused_ = true;
+      return 0;
+    }
+    viewProjection_ = program_.Uniform("uViewProjection");
+    stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 4, offsetof(Vertex, color)}});
+  }
   vertices_.clear();
   for (const DebugLine& line : lines) {
     vertices_.push_back({line.from, ToVec4(line.color)});

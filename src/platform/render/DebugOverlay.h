@@ -24,8 +24,9 @@ class DebugOverlay {
   DebugOverlay(const DebugOverlay&) = delete;
   DebugOverlay& operator=(const DebugOverlay&) = delete;
 
-  /// Compile the shader; false with error set on failure.
-  bool Build(bool gles, std::string& error);
+  /// Get ready for a context of this kind; the lines' shader is compiled when lines are
+  /// first drawn (most runs draw none), and one the driver refuses leaves them undrawn.
+  void Build(bool gles) { gles_ = gles; }
   /// Draw the lines seen through viewProjection; returns the draw calls made.
   int DrawLines(const std::vector<DebugLine>& lines, const Mat4& viewProjection);
   /// The panel for the top-left corner of a picture height pixels tall, as rectangles added to out.
@@ -37,6 +38,8 @@ class DebugOverlay {
     Vec3 position;
     Vec4 color;
   };
+  bool gles_ = false;
+  bool refused_ = false;
   GlProgram program_;
   GLint viewProjection_ = -1;
   StreamBuffer stream_;

@@ -90,9 +90,8 @@ bool Renderer::Start(std::string& error) {
   passes_ = std::make_unique<Passes>();
   Passes& p = *passes_;
   p.target.SetWindowDepth(window_->hasDepth());
-  if (!p.scene.Build(gles, error) || !p.shadow.Build(gles, error) || !p.overlay.Build(gles, error) ||
-      !p.screen.Build(gles, error))
-    return false;
+  if (!p.scene.Build(gles, error) || !p.shadow.Build(gles, error) || !p.screen.Build(gles, error)) return false;
+  p.overlay.Build(gles);
   if (config_.headless) {
     width_ = std::max(config_.width, 1);
     height_ = std::max(config_.height, 1);
