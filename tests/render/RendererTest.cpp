@@ -86,6 +86,14 @@ class RendererTest : public ::testing::TestWithParam<bool> {
     plane->Rebuild();
     ground.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("Paint");
   }
+  // The cube over that ground in the sun's light and shadow, under the sky.
+  void AddSunGroundAndSky() {
+    Object& sun = engine->CreateObject("Sun");
+    sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
+    sun.AddComponent<Light>();
+    AddGround();
+    Camera::Current(*engine)->skybox = true;
+  }
   Image Frame() {
     engine->Frame(1.0 / 60);
     return renderer->ReadFrame();
@@ -160,11 +168,7 @@ TEST_P(RendererTest, HighestDepthCameraDraws) {
 }
 
 TEST_P(RendererTest, LitSceneWithShadowsSkyAndOverlayDrawsAndSavesAScreenshot) {
-  Object& sun = engine->CreateObject("Sun");
-  sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
-  sun.AddComponent<Light>();
-  AddGround();
-  Camera::Current(*engine)->skybox = true;
+  AddSunGroundAndSky();
   int lines = 0;
   renderer->SetDebugLineSource([&](std::vector<DebugLine>& out) {
     ++lines;
@@ -278,11 +282,7 @@ TEST_P(RendererTest, ScreenQuadsDrawOverTheSceneWithTextureClipAndOrder) {
 // blended...) by a draw that covers nothing: a still scene's frames stay the
 // same to the bit while that goes on, and counted draws are the scene's own.
 TEST_P(RendererTest, GettingTheDrawsReadyLeavesTheFramesAsTheyAre) {
-  Object& sun = engine->CreateObject("Sun");
-  sun.SetRotation(LookRotation(glm::normalize(Vec3{0.3f, -1, -0.4f})));
-  sun.AddComponent<Light>();
-  AddGround();
-  Camera::Current(*engine)->skybox = true;
+  AddSunGroundAndSky();
   const Image first = Frame();
   for (int frame = 1; frame < 30; ++frame) {
     const Image later = Frame();
