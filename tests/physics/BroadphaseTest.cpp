@@ -14,11 +14,23 @@ namespace {
 
 btVector3 V(float x, float y, float z) { return btVector3(x, y, z); }
 
+// A broadphase whose proxies go with it, as a world removes its objects before it goes.
+struct OwningBroadphase : Broadphase {
+  std::vector<btBroadphaseProxy*> proxies;
+  ~OwningBroadphase() override {
+    for (btBroadphaseProxy* proxy : proxies) destroyProxy(proxy, nullptr);
+  }
+  btBroadphaseProxy* Add(const btVector3& lo, const btVector3& hi) {
+    proxies.push_back(createProxy(lo, hi, BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr));
+    return proxies.back();
+  }
+};
+
 // Unit boxes along x, 1.5 m apart, so each touches none of the others.
-void AddRow(Broadphase& bp, int count) {
+void AddRow(OwningBroadphase& bp, int count) {
   for (int i = 0; i < count; ++i) {
     const float x = 1.5f * static_cast<float>(i);
-    bp.createProxy(V(x, 0, 0), V(x + 1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr);
+    bp.Add(V(x, 0, 0), V(x + 1, 1, 1));
   }
 }
 
@@ -36,8 +48,8 @@ TEST(BroadphaseTest, SkippedProxyLeavesWhatMakingAndDestroyingItWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Broadphase made, skipped;
-    for (Broadphase* bp : {&made, &skipped}) {
+    OwningBroadphase made, skipped;
+    for (OwningBroadphase* bp : {&made, &skipped}) {
       AddRow(*bp, 6);
       if (!c.heldBefore) bp->Flush();
       bp->m_newpairs = 1;
@@ -54,29 +66,22 @@ TEST(BroadphaseTest, SkippedProxyLeavesWhatMakingAndDestroyingItWould) {
     EXPECT_EQ(skipped.getOverlappingPairCache()->getNumOverlappingPairs(),
               made.getOverlappingPairCache()->getNumOverlappingPairs());
     // The next proxy gets the same number either way.
-    auto* nextMade = made.createProxy(V(0, 0, 0), V(1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr);
-    auto* nextSkipped = skipped.createProxy(V(0, 0, 0), V(1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr);
-    EXPECT_EQ(nextSkipped->m_uniqueId, nextMade->m_uniqueId);
+    EXPECT_EQ(skipped.Add(V(0, 0, 0), V(1, 1, 1))->m_uniqueId, made.Add(V(0, 0, 0), V(1, 1, 1))->m_uniqueId);
   }
 }
 
 TEST(BroadphaseTest, BlocksOfATreeBuiltAtOnceGoBackWhenItsProxiesGo) {
   const std::size_t before = SlotBlocks::liveBlocks();
   {
-    Broadphase bp;
-    std::vector<btBroadphaseProxy*> proxies;
-    for (int i = 0; i < 2 * static_cast<int>(Broadphase::kBatchBuild); ++i) {
-      const float x = 1.5f * static_cast<float>(i);
-      proxies.push_back(bp.createProxy(V(x, 0, 0), V(x + 1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, nullptr));
-    }
+    OwningBroadphase bp;
+    AddRow(bp, 2 * static_cast<int>(Broadphase::kBatchBuild));
     bp.Flush();  // one balanced build: its nodes and the proxies in blocks
     EXPECT_GT(SlotBlocks::liveBlocks(), before);
-    EXPECT_EQ(bp.m_sets[0].m_leaves, static_cast<int>(proxies.size()));
+    EXPECT_EQ(bp.m_sets[0].m_leaves, static_cast<int>(bp.proxies.size()));
     // With one proxy left, its block is still in use.
-    for (std::size_t i = 0; i + 1 < proxies.size(); ++i) bp.destroyProxy(proxies[i], nullptr);
+    for (; bp.proxies.size() > 1; bp.proxies.pop_back()) bp.destroyProxy(bp.proxies.back(), nullptr);
     EXPECT_GT(SlotBlocks::liveBlocks(), before);
-    bp.destroyProxy(proxies.back(), nullptr);
-  }
+  }  // the last proxy goes with the broadphase
   EXPECT_EQ(SlotBlocks::liveBlocks(), before);
 }
 
