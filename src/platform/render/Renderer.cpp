@@ -296,8 +296,11 @@ void Renderer::Render(float) {
     // One way of drawing not yet used at this quality gets ready a frame, from the
     // start-up screens on, so a ride does not stop for the driver to compile it; not
     // while the first frames are timed for the quality.
-    if (!qualityTrialRunning()) p.scene.WarmNext(shadows, settings, detail, p.uploads);
-    stats_.drawCalls += p.screen.DrawParticles(particleSystems_, view.view, view.projection, p.uploads);
+    const bool warm = !qualityTrialRunning();
+    const bool warmed = warm && p.scene.WarmNext(shadows, settings, detail, p.uploads);
+    const int particleDraws = p.screen.DrawParticles(particleSystems_, view.view, view.projection, p.uploads);
+    stats_.drawCalls += particleDraws;
+    if (warm && !warmed && particleDraws == 0) p.screen.WarmParticles(p.uploads);
     stats_.drawCalls += p.overlay.DrawLines(lines_, viewProjection);
   }
   lines_.clear();

@@ -37,8 +37,7 @@ int ScreenPass::DrawParticles(const std::vector<const ParticleSystem*>& systems,
   glActiveTexture(GL_TEXTURE0);
   int draws = 0;
   for (const ParticleSprites::Batch& batch : sprites_.batches()) {
-    if (batch.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SetParticleBlend(batch.additive);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++draws;
@@ -48,6 +47,37 @@ int ScreenPass::DrawParticles(const std::vector<const ParticleSystem*>& systems,
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   return draws;
+}
+
+void ScreenPass::SetParticleBlend(bool additive) {
+  if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  blendDrawn_[additive ? 1 : 0] = true;
+}
+
+bool ScreenPass::WarmParticles(GpuUploads& uploads) {
+  for (const bool additive : {false, true}) {
+    if (blendDrawn_[additive ? 1 : 0]) continue;
+    // The particles' own state, with every corner at one point outside the view.
+    const SpriteVertex outside{{4.0f, 4.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    const SpriteVertex corners[3] = {outside, outside, outside};
+    spriteStream_.Fill(corners, sizeof corners);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    SetParticleBlend(additive);
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, uploads.TextureOnGpu(uploads.white()));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    return true;
+  }
+  return false;
 }
 
 int ScreenPass::DrawQuads(const std::vector<ScreenQuad>& quads, int width, int height, GpuUploads& uploads) {

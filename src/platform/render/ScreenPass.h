@@ -31,6 +31,10 @@ class ScreenPass {
   /// Draw the systems' live particles over the scene; returns the draw calls made.
   int DrawParticles(const std::vector<const ParticleSystem*>& systems, const Mat4& view, const Mat4& projection,
                     GpuUploads& uploads);
+  /// Have the driver ready one of the particles' two blends (over and adding) that no
+  /// frame has drawn yet, by a draw that covers no pixel; false once both are. Not in a
+  /// frame that drew particles (their vertices are still in use).
+  bool WarmParticles(GpuUploads& uploads);
   /// Draw the rectangles over a picture of width x height pixels; returns the draw calls made.
   int DrawQuads(const std::vector<ScreenQuad>& quads, int width, int height, GpuUploads& uploads);
 
@@ -43,6 +47,9 @@ class ScreenPass {
     Vec4 clip{0.0f, 0.0f, -1.0f, -1.0f};
   };
 
+  // Particles drawn over and drawn adding: the driver has each ready once drawn.
+  void SetParticleBlend(bool additive);
+  bool blendDrawn_[2] = {false, false};
   GlProgram program_;
   GLint viewProjection_ = -1;
   ParticleSprites sprites_;
