@@ -7,6 +7,9 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -523,6 +526,12 @@ int ParseAndRun(int argc, char** argv) {
 }  // namespace
 
 int RunGame(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Each thread that allocates (the software rasteriser's, the scene loader, the
+  // sound mixer) would get a heap of its own from the C library; sharing two
+  // keeps about 4 MB less resident, and only the loader allocates much.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   const int code = ParseAndRun(argc, argv);
 #ifdef __EMSCRIPTEN__
   // A page whose run did not go on into the browser's frames hears how it ended now.
