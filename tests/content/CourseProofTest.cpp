@@ -2,7 +2,11 @@
 // assets/courses/proofs/<course>.timeline, ridden by the real game from the
 // course's start: it must reach the finish, which writes the course's result
 // keys, pays by the stars it scored and, four seconds on, shows the completion
-// panel (the congratulations on the last course).
+// panel (the congratulations on the last course). Each ends in the state stored beside the suite's
+// data (proofs/<course>.json), to the bit, on the desktop and on the page alike; a change meant to
+// alter the rides stores them anew with
+//   STUNTLINE_UPDATE_GOLDEN=1 build/tests/content/content_tests --gtest_filter='*CourseProof*'
+// (the finishing checks still run).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +16,18 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "StoredResult.h"
 
 namespace {
 
 using nlohmann::json;
 using stuntline::test::GameResult;
 using stuntline::test::GameRun;
+using stuntline::test::StoredResult;
+
+std::filesystem::path StoredEnd(const std::string& course) {
+  return std::filesystem::path(STUNTLINE_TEST_DATA) / "proofs" / (course + ".json");
+}
 
 int Pref(const json& report, const std::string& key) {
   const json& prefs = report["prefs"];
@@ -82,6 +92,7 @@ TEST(CourseProofs, TheTutorialsKeptRunEndsTheTutorial) {
   for (const char* prompt : {"AccePanel", "BrackPanel", "LeftRightPanel", "JumpPanel"})
     EXPECT_FALSE(Shown(r, std::string("Canvas/") + prompt)) << prompt << " left open";
   EXPECT_EQ(r.report["timeScale"], 1.0) << "no prompt holds the game";
+  EXPECT_EQ(StoredResult::Check(StoredResult::Of(r), StoredEnd("0")), "");
 }
 
 class CourseProof : public ::testing::TestWithParam<std::string> {};
@@ -113,6 +124,7 @@ TEST_P(CourseProof, FinishesItsCourseWithAllThreeStarsInTime) {
   for (const json& c : (*row)["components"])
     if (c["type"] == "Text") text = c["text"];
   EXPECT_EQ(text, "Pick 3/3 Star");
+  EXPECT_EQ(StoredResult::Check(StoredResult::Of(r), StoredEnd(n)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, CourseProof, ::testing::ValuesIn(KeptCourseRuns()),

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "GameRun.h"
+#include "StoredResult.h"
 
 namespace {
 
@@ -29,22 +30,10 @@ TEST(GoldenRide, TheTestTrackRideEndsInTheStoredStateToTheBit) {
   const auto r = game.Ride("TestTrack", timeline.str(), kFrames);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.report.is_object() && r.report.contains("bike")) << r.output;
-  json counters = json::object();
-  for (const char* key : {"TotalBackFlip", "TotalFrontFlip", "BestAirTime", "OneWheelDriveTime"})
-    counters[key] = r.report["prefs"].contains(key) ? r.report["prefs"][key] : json(nullptr);
-  const json result = {{"frames", r.report["frames"]}, {"bike", r.Bike()}, {"counters", counters}};
-
   const std::string goldenPath = dir + "TestTrack.golden.json";
-  if (const char* update = std::getenv("STUNTLINE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    std::ofstream(goldenPath) << result.dump(2) << "\n";
-    GTEST_SKIP() << "stored a new golden result in " << goldenPath;
-  }
-  const json golden = stuntline::test::ReadJson(goldenPath);
-  ASSERT_FALSE(golden.is_discarded()) << "no readable golden result at " << goldenPath;
-  EXPECT_EQ(result, golden) << "the ride changed; if that was meant, store the new result with "
-                               "STUNTLINE_UPDATE_GOLDEN=1 build/tests/content/content_tests "
-                               "--gtest_filter='GoldenRide.*'\nnow:\n"
-                            << result.dump(2);
+  const std::string differs = stuntline::test::StoredResult::Check(stuntline::test::StoredResult::Of(r), goldenPath);
+  if (stuntline::test::StoredResult::Updating()) GTEST_SKIP() << "stored a new golden result in " << goldenPath;
+  EXPECT_EQ(differs, "");
 }
 
 }  // namespace

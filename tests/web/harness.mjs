@@ -90,3 +90,12 @@ export function report(lines) {
 export function pref(r, key) {
   return r && r.prefs[key] ? r.prefs[key].value : undefined;
 }
+
+// The part of a run's report the suites hold to the bit (tests/support/StoredResult): the frames
+// run, the bike's state and the lifetime counters.
+export function storedResult(r) {
+  const counters = {};
+  for (const key of ['TotalBackFlip', 'TotalFrontFlip', 'BestAirTime', 'OneWheelDriveTime'])
+    counters[key] = r.prefs[key] ?? null;
+  return { frames: r.frames, bike: r.bike, counters };
+}
