@@ -51,6 +51,16 @@ void PageLoop::Frame(void* self) {
   // Nothing may leave a frame as an exception: the browser would drop the
   // loop with the store still open.
   try {
+    if (loop->runner_->options().headless) {
+      // A headless run steps its frames for most of a display refresh and draws the last one: the
+      // page shows the ride as it goes at the pace a desktop headless run keeps.
+      const double until = emscripten_get_now() + kHeadlessBatchMs;
+      while (emscripten_get_now() < until) {
+        const bool more = loop->runner_->Step(false);
+        ++loop->frames_;
+        if (!more) return loop->End(loop->runner_->Finish());
+      }
+    }
     const bool more = loop->runner_->Step();
     ++loop->frames_;
     if (more) return;

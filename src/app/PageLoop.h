@@ -23,6 +23,8 @@ class PageLoop {
 
  private:
   static void Frame(void* self);
+  // How long a headless run steps undrawn frames in one browser callback before it draws one.
+  static constexpr double kHeadlessBatchMs = 12;
   void End(int code);
 
   std::unique_ptr<Runner> runner_;

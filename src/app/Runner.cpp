@@ -348,7 +348,7 @@ std::optional<int> Runner::Start() {
   return std::nullopt;
 }
 
-bool Runner::Step() {
+bool Runner::Step(bool draw) {
   if (engine_->quitRequested() || StopRequest::Raised()) return false;
   if (options_.frames && frames_ >= *options_.frames) return false;
   if (options_.seconds && runTime_ >= *options_.seconds - 1e-9) return false;
@@ -370,6 +370,7 @@ bool Runner::Step() {
   ++frames_;
   runTime_ += dt;
   const auto frameStart = std::chrono::steady_clock::now();
+  if (Renderer* renderer = engine_->Service<Renderer>()) renderer->SetDrawing(draw || !options_.screenshots.empty());
   const bool ran = engine_->Frame(dt);
   if (!options_.frameTimesFile.empty())
     frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());

@@ -28,8 +28,9 @@ class Runner {
   // Run() in three steps, for a loop that someone else drives (a browser's frames).
   /// Load the timeline, start the engine and the first scene; the exit code when that fails.
   std::optional<int> Start();
-  /// One frame; false once the run is over.
-  bool Step();
+  /// One frame; false once the run is over. Without `draw` the frame is not drawn (a run taking
+  /// pictures draws every frame).
+  bool Step(bool draw = true);
   /// Pictures, report and dump, then the engine shut down; the exit code.
   int Finish();
   /// The app leaving or coming back to the screen, as the timeline's pause and resume play it.

@@ -220,7 +220,7 @@ void Renderer::Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward) {
 }
 
 void Renderer::Render(float) {
-  if (!ready_) return;
+  if (!ready_ || !drawing_) return;
   Passes& p = *passes_;
   const std::uint64_t start = SDL_GetPerformanceCounter();
   if (lastFrameStart_) {

@@ -53,6 +53,9 @@ class Renderer : public EngineService {
 
   /// True once the window and context exist (false after a failed start; nothing draws then).
   bool ready() const { return ready_; }
+  /// Frames stepped while this is off draw nothing (a page stepping a headless run faster than the
+  /// display shows only the last frame of each display refresh).
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   const RendererConfig& config() const { return config_; }
   /// Size of the picture in pixels (the window's drawable size, high-DPI included).
   int pixelWidth() const { return width_; }
@@ -119,6 +122,7 @@ class Renderer : public EngineService {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Passes> passes_;
   bool ready_ = false;
+  bool drawing_ = true;
   bool overlayVisible_ = false;
   int width_ = 0;
   int height_ = 0;
