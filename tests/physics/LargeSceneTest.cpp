@@ -87,6 +87,27 @@ TEST_F(LargeSceneTest, BodiesLandOnTheBlocksUnderThemAndRaysFindEveryBlock) {
   for (int i : {2500, 2501}) EXPECT_FALSE(world.Raycast(BlockPosition(i) + Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f))) << i;
 }
 
+TEST_F(LargeSceneTest, FieldGoneAtOnceLeavesNothingBehindAndTakesNewPieces) {
+  for (Object* box : BuildField(engine, world, false)) engine.Destroy(*box);
+  Steps(2);
+  // Every still piece in one frame, as a scene switch takes them: their tree goes whole.
+  for (Object* root : engine.RootObjects()) engine.Destroy(*root);
+  Steps(1);
+  EXPECT_EQ(world.colliderCount(), 0);
+  for (int i : {0, 2500, kSide * kSide - 1})
+    EXPECT_FALSE(world.Raycast(BlockPosition(i) + Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f))) << i;
+  EXPECT_FALSE(world.Raycast(Vec3(-10.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f)));  // the ledge went too
+
+  Object& block = engine.CreateObject("Fresh");
+  block.AddComponent<BoxCollider>();
+  Object& box = AddBox(engine, "Dropped", Vec3(0.1f, 2.0f, 0.0f));
+  Steps(60);
+  auto hit = world.Raycast(Vec3(-0.4f, 5.0f, 0.4f), Vec3(0.0f, -1.0f, 0.0f));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->object(), &block);
+  EXPECT_NEAR(box.position().y, 0.8f, 0.05f);  // resting on the new block
+}
+
 TEST_F(LargeSceneTest, MadeAtOnceMovesAsMadePieceByPiece) {
   auto ride = [](bool pieceByPiece) {
     Engine own(ProjectSettings::Load(STUNTLINE_ASSET_DIR).value());

@@ -60,6 +60,18 @@ std::uint32_t Spread(std::uint32_t x) {
   return x;
 }
 
+// And its removal from that list.
+void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+  if (item->links[0])
+    item->links[0]->links[1] = item->links[1];
+  else
+    list = item->links[1];
+  if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+// The tree a proxy's leaf is in, as Bullet tells them apart.
+int SetOf(const btDbvtProxy& proxy) { return proxy.stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0; }
+
 // Held proxies' leaves are left empty until they go into a tree.
 bool IsHeld(const btDbvtProxy& proxy) { return proxy.leaf == nullptr; }
 
@@ -85,6 +97,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
   proxy->leaf = nullptr;
   proxy->stage = m_stageCurrent;
   events_.push_back({proxy, false, {}});
+  madeHeld_ = true;
   if (dispatcher) dispatcher_ = dispatcher;
   return proxy;
 }
@@ -105,8 +118,20 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
     if (dispatcher) dispatcher_ = dispatcher;
     return;
   }
-  Flush();
-  btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+  if (madeHeld_) {
+    // A held proxy must go in while this one is still in its tree, to meet it as it would have.
+    Flush();
+    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+    return;
+  }
+  // Bullet's own removal, but the leaf leaves its tree at the next look at the trees, with the
+  // others removed since (in their order): a scene's teardown need not take each leaf out of a
+  // tree that is going anyway. The pairs go now, as they would have.
+  ListRemove(proxy, m_stageRoots[proxy->stage]);
+  m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  m_needcleanup = true;
+  events_.push_back({proxy, false, {}, true});
+  if (dispatcher) dispatcher_ = dispatcher;
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -144,8 +169,17 @@ void Broadphase::resetPool(btDispatcher* dispatcher) {
 void Broadphase::Flush() {
   if (events_.empty() || flushing_) return;
   flushing_ = true;
-  std::size_t made = 0;
-  for (const Event& e : events_) made += e.destroyed ? 0 : 1;
+  std::size_t made = 0, left = 0;
+  for (const Event& e : events_) {
+    if (e.leftTree)
+      ++left;
+    else if (!e.destroyed)
+      ++made;
+  }
+  if (left >= kBatchBuild) {
+    LeaveInBulk();
+    std::erase_if(events_, [](const Event& e) { return e.leftTree; });
+  }
   if (made >= kBatchBuild) {
     BuildBatch();
   } else {
@@ -153,6 +187,8 @@ void Broadphase::Flush() {
     for (const Event& e : events_) {
       if (!e.proxy)
         CountSkipped(e.skipped);
+      else if (e.leftTree)
+        Leave(*e.proxy);
       else if (e.destroyed)
         btDbvtBroadphase::destroyProxy(e.proxy, dispatcher_);
       else
@@ -160,7 +196,30 @@ void Broadphase::Flush() {
     }
   }
   events_.clear();
+  madeHeld_ = false;
   flushing_ = false;
+}
+
+void Broadphase::Leave(btDbvtProxy& proxy) {
+  m_sets[SetOf(proxy)].remove(proxy.leaf);
+  btAlignedFree(&proxy);
+}
+
+void Broadphase::LeaveInBulk() {
+  int leaving[2] = {0, 0};
+  for (const Event& e : events_)
+    if (e.leftTree) ++leaving[SetOf(*e.proxy)];
+  bool whole[2];
+  for (int set = 0; set < 2; ++set) whole[set] = leaving[set] == m_sets[set].m_leaves;
+  for (const Event& e : events_) {
+    if (!e.leftTree) continue;
+    if (whole[SetOf(*e.proxy)])
+      btAlignedFree(e.proxy);
+    else
+      Leave(*e.proxy);
+  }
+  for (int set = 0; set < 2; ++set)
+    if (whole[set]) m_sets[set].clear();
 }
 
 void Broadphase::Insert(btDbvtProxy& proxy) {
@@ -201,7 +260,9 @@ void Broadphase::BuildBatch() {
   std::vector<btDbvtProxy*> fixed, moving;
   for (const Event& e : events_) {
     if (!e.proxy) continue;
-    if (e.destroyed) {
+    if (e.leftTree) {
+      Leave(*e.proxy);  // all of them came before any of the proxies made
+    } else if (e.destroyed) {
       btAlignedFree(e.proxy);
     } else if (e.proxy->stage != kRemoved) {
       const auto* object = static_cast<const btCollisionObject*>(e.proxy->m_clientObject);

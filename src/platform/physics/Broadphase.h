@@ -49,16 +49,21 @@ class Broadphase : public btDbvtBroadphase {
 
  private:
   // A proxy made, or a held one removed again, in the order they came; without a proxy, one
-  // skipped, with its box.
+  // skipped, with its box; leftTree, a proxy destroyed whose leaf is still to leave its tree.
   struct Event {
     btDbvtProxy* proxy = nullptr;
     bool destroyed = false;
     btDbvtVolume skipped;
+    bool leftTree = false;
   };
 
   void Insert(btDbvtProxy& proxy);
   void FindPairs(btDbvtProxy& proxy, const btDbvtVolume& volume);
   void CountSkipped(const btDbvtVolume& volume);
+  /// Take a destroyed proxy's leaf out of its tree and free the proxy.
+  void Leave(btDbvtProxy& proxy);
+  /// Many leaves leaving at once: a tree that loses all its leaves goes whole.
+  void LeaveInBulk();
   void BuildBatch();
   /// A balanced tree over the proxies' boxes, each grown by `room` on every side.
   btDbvtNode* BuildTree(const std::vector<btDbvtProxy*>& proxies, float room);
@@ -79,6 +84,7 @@ class Broadphase : public btDbvtBroadphase {
   std::vector<Event> events_;
   btDispatcher* dispatcher_ = nullptr;
   bool flushing_ = false;
+  bool madeHeld_ = false;  // a proxy made since the last flush
 };
 
 }  // namespace stuntline::physics_detail
