@@ -212,6 +212,7 @@ bool Runner::StartEngine(std::string& error) {
     rc.headless = options_.headless && !kPageDraws;
     rc.vsync = !options_.headless && options_.maxFps > 0;
     rc.keepPicture = options_.headless || !options_.screenshots.empty();
+    rc.warmUp = !options_.headless;  // a headless picture's frames are not timed
     // This run's quality, else the one the player keeps; a first windowed start
     // times its first frames to pick one. Headless pictures draw at medium.
     const std::string stored = prefs.GetString(RenderQuality::kPreferenceKey);

@@ -296,7 +296,7 @@ void Renderer::Render(float) {
     // One way of drawing not yet used at this quality gets ready a frame, from the
     // start-up screens on, so a ride does not stop for the driver to compile it; not
     // while the first frames are timed for the quality.
-    const bool warm = !qualityTrialRunning();
+    const bool warm = config_.warmUp && !qualityTrialRunning();
     const bool warmed = warm && p.scene.WarmNext(shadows, settings, detail, p.uploads);
     const int particleDraws = p.screen.DrawParticles(particleSystems_, view.view, view.projection, p.uploads);
     stats_.drawCalls += particleDraws;

@@ -28,6 +28,10 @@ struct RendererConfig {
   /// Keep each frame's picture to read back (screenshots); without it a windowed run
   /// draws the picture straight into the window, a full-screen copy less a frame.
   bool keepPicture = true;
+  /// Ready the ways of drawing not yet used, one a frame, by draws that cover no pixel,
+  /// so the driver has compiled them before a ride needs them (runs that are not
+  /// timed can leave it out).
+  bool warmUp = true;
   /// Pump and empty SDL's event queue each frame; for runs without an input
   /// module (which otherwise reads the queue).
   bool pumpEvents = false;
