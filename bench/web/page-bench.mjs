@@ -1,12 +1,28 @@
 // The page's figures in headless Chromium (software WebGL): from the address
 // to the first frame a player can touch, the time a frame takes on TestTrack at
-// 1280x720, and the page's memory after a ride of RIDE_SECONDS (default 300).
+// 1280x720, and the page's memory over a ride of RIDE_SECONDS (default 300):
+// the game's heap in use, the page's JS heap and the browser processes' resident memory.
 //   node bench/web/page-bench.mjs            (after ./play --web --no-serve)
+import { execFileSync } from 'node:child_process';
 import { serve, launch, open, ended } from '../../tests/web/harness.mjs';
 
 const rideSeconds = Number(process.env.RIDE_SECONDS || 300);
 const server = await serve();
 const browser = await launch();
+
+// The resident memory of the browser's renderer and GPU processes (the page
+// and its WebGL), from ps: the browser's own descendants only.
+function residentMiB() {
+  const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,rss=,args='], { encoding: 'utf8' }).trim().split('\n')
+    .map((l) => l.trim().split(/\s+/)).map(([pid, ppid, rss, ...args]) => ({ pid, ppid, rss: Number(rss), args: args.join(' ') }));
+  const mine = new Set([String(browser.process().pid)]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const r of rows) if (!mine.has(r.pid) && mine.has(r.ppid)) { mine.add(r.pid); grew = true; }
+  }
+  const sum = (type) => rows.filter((r) => mine.has(r.pid) && r.args.includes(`--type=${type}`)).reduce((a, r) => a + r.rss, 0) / 1024;
+  return { renderer: sum('renderer'), gpu: sum('gpu-process') };
+}
 const viewport = { width: 1280, height: 720 };
 try {
   {
@@ -42,7 +58,9 @@ try {
       const js = m.metrics.find((x) => x.name === 'JSHeapUsedSize').value;
       const wasm = await page.evaluate(() => ({ heap: Module._stuntline_page_heap_in_use(), memory: Module.HEAP8.buffer.byteLength }));
       const mib = (b) => (b / 1048576).toFixed(1);
-      console.log(`after ${t} s of riding: game heap in use ${mib(wasm.heap)} MiB, wasm memory ${mib(wasm.memory)} MiB, JS heap ${mib(js)} MiB`);
+      const rss = residentMiB();
+      console.log(`after ${t} s of riding: game heap in use ${mib(wasm.heap)} MiB, wasm memory ${mib(wasm.memory)} MiB, ` +
+                  `JS heap ${mib(js)} MiB; resident: renderer ${rss.renderer.toFixed(0)} MiB, GPU process ${rss.gpu.toFixed(0)} MiB`);
     };
     await sample(0);
     // GAS held, LEAN pressed now and then: a ride that keeps crashing and respawning.
