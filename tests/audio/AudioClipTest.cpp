@@ -64,8 +64,9 @@ TEST_F(AudioClipTest, BrokenFilesGiveAnErrorNamingTheFile) {
   EXPECT_EQ(clip->frames(), 500);
   EXPECT_EQ(clip->name(), "cut");
 
-  // A shipped sound, compressed, cut short: inside its headers it is an
-  // error, past them it plays the part that arrived.
+  // A shipped sound, compressed, cut short: inside its first page it is an
+  // error, past its headers it plays the part that arrived. (Cut between the
+  // two, libsndfile 1.2 refuses it too but leaks the codec's header state.)
   std::ifstream in(fs::path(STUNTLINE_ASSET_DIR) / "sounds" / "crowd.ogg", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(whole.size(), 8000u);
@@ -76,7 +77,7 @@ TEST_F(AudioClipTest, BrokenFilesGiveAnErrorNamingTheFile) {
   EXPECT_GT(half->frames(), full->frames() / 4);
   EXPECT_LT(half->frames(), full->frames());
   error.clear();
-  EXPECT_EQ(AudioClip::Load(Write("headers.ogg", whole.substr(0, 100)), error), nullptr);
+  EXPECT_EQ(AudioClip::Load(Write("headers.ogg", whole.substr(0, 40)), error), nullptr);
   EXPECT_NE(error.find("headers.ogg"), std::string::npos) << error;
 }
 
