@@ -19,8 +19,13 @@ struct alignas(16) BlockHead {
 
 // Before each slot: its block, then the word btAlignedFree hands to the free function, which is
 // the slot's address with its lowest bit set. The C library's blocks are at least 8-byte
-// aligned, so that bit tells a slot from anything else, without a look-up or a lock.
+// aligned, so that bit tells a slot from anything else, without a look-up or a lock. Sixteen
+// bytes on every build, so the slots stay 16-byte aligned; where pointers are four bytes (the
+// web build) the padding goes first, keeping that word right before the slot.
 struct SlotHead {
+#if UINTPTR_MAX == 0xFFFFFFFFu
+  std::uintptr_t padding[2] = {};
+#endif
   BlockHead* block = nullptr;
   std::uintptr_t tagged = 0;
 };
