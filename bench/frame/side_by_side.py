@@ -8,8 +8,10 @@ of rasteriser threads and each quality setting the game rides the test track
 with its golden input timeline, uncapped, alternating with X-Moto's replay of
 its tutorial (when xmoto is installed); the script prints the median, the
 99th percentile, the frames over 33 ms and the game's median over X-Moto's.
-It also runs the game as shipped (paced to 60 Hz) and reports its first frame
-after start and the largest resident memory.
+It also runs the game as shipped (paced to 60 Hz) and reports the quality its
+first start's trial kept, its first frame after start and the largest resident
+memory. The CPU column is each game's CPU time (every thread, loading included)
+over its frames: unlike the frame times, it hardly moves with the machine's load.
 
     bench/frame/side_by_side.py [--game build/stuntline] [--runs 3] [--seconds 20]
         [--threads 15,2] [--quality low,medium,high] [--scene TestTrack | --level N]
@@ -19,6 +21,7 @@ taken from runs made next to each other.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -56,13 +59,15 @@ def start_display():
     return server, ":" + number.decode().strip()
 
 
-def run(cmd, env, stamps, timeout):
-    """Runs one game; returns (swap times in ms, start time in ms, max RSS in MB, CPU seconds)."""
+def run(cmd, env, stamps, timeout, log=None):
+    """Runs one game (its standard error into log, if given); returns (swap times in ms, start time in ms,
+    max RSS in MB, CPU seconds)."""
     if os.path.exists(stamps):
         os.remove(stamps)
     env = dict(env, SWAP_TIMES=stamps)
     start = time.monotonic() * 1000.0
-    child = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(log or os.devnull, "w") as errors:
+        child = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=errors)
     deadline = time.monotonic() + timeout
     while True:
         pid, status, usage = os.wait4(child.pid, os.WNOHANG)
@@ -166,25 +171,38 @@ def main():
             run(xmoto_cmd, base_env, stamps, 300)
 
         results = {}
+        cpu_used = {}  # CPU seconds and frames of each game's runs
+
+        def add_cpu(key, seconds, swaps):
+            used = cpu_used.setdefault(key, [0.0, 0])
+            used[0] += seconds
+            used[1] += len(swaps)
         memory = {}  # largest resident memory of a quality's runs, in MB
         starts, rss = [], []
         for threads in [int(t) for t in args.threads.split(",") if t]:
             env = dict(base_env, LP_NUM_THREADS=str(threads))
             for _ in range(args.runs):
                 if peer:
-                    swaps, _, _, _ = run(xmoto_cmd, env, stamps, timeout)
+                    swaps, _, _, cpu = run(xmoto_cmd, env, stamps, timeout)
                     results.setdefault((threads, "xmoto"), []).extend(frame_times(swaps))
+                    add_cpu((threads, "xmoto"), cpu, swaps)
                 for quality in qualities:
-                    swaps, start, mb, _ = run(game_cmd(uncapped, quality), env, stamps, timeout)
+                    swaps, start, mb, cpu = run(game_cmd(uncapped, quality), env, stamps, timeout)
                     results.setdefault((threads, quality), []).extend(frame_times(swaps))
+                    add_cpu((threads, quality), cpu, swaps)
                     memory[quality] = max(memory.get(quality, 0.0), mb)
                     if swaps:
                         starts.append(swaps[0] - start)
                     rss.append(mb)
 
+        def cpu_ms(threads, what):
+            seconds, frames = cpu_used.get((threads, what), (0.0, 0))
+            return seconds * 1000.0 / frames if frames else None
+
         print(f"\n{args.scene}, {args.seconds:g} s ridden, uncapped, {args.runs} runs alternating; "
               f"frame times in ms (swap to swap)")
-        print(f"{'threads':>7} {'what':>10} {'frames':>7} {'median':>7} {'p99':>7} {'>33ms':>6} {'ratio':>6} {'RSS MB':>7}")
+        print(f"{'threads':>7} {'what':>10} {'frames':>7} {'median':>7} {'p99':>7} {'>33ms':>6} {'ratio':>6} {'RSS MB':>7} "
+              f"{'CPU ms':>7} {'ratio':>6}")
         for threads in [int(t) for t in args.threads.split(",") if t]:
             peer_stats = summary(results.get((threads, "xmoto"), []))
             for what in (["xmoto"] if peer else []) + qualities:
@@ -194,15 +212,24 @@ def main():
                     continue
                 ratio = s["median"] / peer_stats["median"] if peer_stats and what != "xmoto" else None
                 mb = f"{memory[what]:.0f}" if what in memory else ""
+                cpu = cpu_ms(threads, what)
+                peer_cpu = cpu_ms(threads, "xmoto") if peer and what != "xmoto" else None
+                cpu_ratio = f"{cpu / peer_cpu:.2f}x" if cpu and peer_cpu else ""
                 print(f"{threads:>7} {what:>10} {s['frames']:>7} {s['median']:>7.2f} {s['p99']:>7.2f} "
-                      f"{s['slow']:>6} {'' if ratio is None else f'{ratio:.2f}x':>6} {mb:>7}")
+                      f"{s['slow']:>6} {'' if ratio is None else f'{ratio:.2f}x':>6} {mb:>7} "
+                      f"{'' if cpu is None else f'{cpu:.2f}':>7} {cpu_ratio:>6}")
 
         if not args.no_shipped:
             env = dict(base_env, LP_NUM_THREADS=str(max(int(t) for t in args.threads.split(",") if t)))
-            swaps, start, mb, _ = run(game_cmd([], "default"), env, stamps, timeout)
+            log = os.path.join(tmp, "shipped.log")
+            # --verbose only adds the few lines that name the kept level
+            swaps, start, mb, _ = run(game_cmd(["--verbose"], "default"), env, stamps, timeout, log)
+            with open(log, errors="replace") as f:
+                kept = re.search(r"(\w+) quality kept after timing", f.read())
             s = summary(frame_times(swaps))
             if s:
-                print(f"\nas shipped (60 Hz, the first start's trial), {env['LP_NUM_THREADS']} threads: {s['frames']} "
+                print(f"\nas shipped (60 Hz, the first start's trial kept {kept.group(1) if kept else 'no level'}), "
+                      f"{env['LP_NUM_THREADS']} threads: {s['frames']} "
                       f"frames, median {s['median']:.2f} ms, p99 {s['p99']:.2f} ms, {s['slow']} over {SLOW_MS:g} ms, "
                       f"{mb:.0f} MB")
             if swaps:
