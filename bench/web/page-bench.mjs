@@ -11,11 +11,11 @@ const server = await serve();
 const browser = await launch();
 
 // The resident memory of the browser's renderer and GPU processes (the page
-// and its WebGL), from ps: the browser's own descendants only.
+// and its WebGL), from ps: this benchmark's own descendants only.
 function residentMiB() {
   const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,rss=,args='], { encoding: 'utf8' }).trim().split('\n')
     .map((l) => l.trim().split(/\s+/)).map(([pid, ppid, rss, ...args]) => ({ pid, ppid, rss: Number(rss), args: args.join(' ') }));
-  const mine = new Set([String(browser.process().pid)]);
+  const mine = new Set([String(process.pid)]);
   for (let grew = true; grew;) {
     grew = false;
     for (const r of rows) if (!mine.has(r.pid) && mine.has(r.ppid)) { mine.add(r.pid); grew = true; }
