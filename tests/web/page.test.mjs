@@ -58,8 +58,10 @@ test('a saved value outlives the tab: set, tab closed mid-run, page opened again
 test('touch rides TestTrack: GAS and LEAN held by two fingers at once', async () => {
   // A small screen: the software GL draws it fast, the HUD scales to it.
   const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true });
-  // Four seconds of the game's time in fixed frames, however fast the machine draws them.
-  const { page, lines } = await open(context, server.address, 'headless&scene=TestTrack&frames=240&report=console');
+  // 240 frames at the display's rate: at least four seconds, so the fingers
+  // land early in the ride, and at least four seconds of the game's time
+  // however slowly a machine draws them (a frame's time is capped, not fixed).
+  const { page, lines } = await open(context, server.address, 'scene=TestTrack&frames=240&report=console');
   // The course and its HUD are loaded before the first frame.
   await running(page, 5);
   const cdp = await context.newCDPSession(page);
