@@ -51,9 +51,11 @@ void PageLoop::Frame(void* self) {
   // Nothing may leave a frame as an exception: the browser would drop the
   // loop with the store still open.
   try {
-    if (loop->runner_->options().headless) {
-      // A headless run steps its frames for most of a display refresh and draws the last one: the
-      // page shows the ride as it goes at the pace a desktop headless run keeps.
+    if (loop->runner_->options().headless && !loop->runner_->options().inputFile.empty()) {
+      // A headless run of a timeline steps its frames for most of a display refresh and draws the
+      // last one: the page shows the ride as it goes at the pace a desktop headless run keeps. One
+      // without a timeline steps a frame a callback, so a finger on the page meets the frames it
+      // means to.
       const double until = emscripten_get_now() + kHeadlessBatchMs;
       while (emscripten_get_now() < until) {
         const bool more = loop->runner_->Step(false);
