@@ -4,7 +4,7 @@
 // the game's heap in use, the page's JS heap and the browser processes' resident memory.
 //   node bench/web/page-bench.mjs            (after ./play --web --no-serve)
 import { execFileSync } from 'node:child_process';
-import { serve, launch, open, ended } from '../../tests/web/harness.mjs';
+import { serve, launch, open, ended, running } from '../../tests/web/harness.mjs';
 
 const rideSeconds = Number(process.env.RIDE_SECONDS || 300);
 const server = await serve();
@@ -44,6 +44,19 @@ try {
     const start = Date.now();
     await ended(page, 600000);
     console.log(`TestTrack frame, headless page at 1280x720: ${((Date.now() - start) / frames).toFixed(2)} ms`);
+    await context.close();
+  }
+  {
+    // A drawn page: the frames the browser's display loop gets through in ten
+    // seconds of riding (a headless page's frames leave the drawing out).
+    const context = await browser.newContext({ viewport });
+    const { page } = await open(context, server.address, 'scene=TestTrack');
+    await running(page, 60);
+    const count = () => page.evaluate(() => [Module._stuntline_page_frames(), performance.now()]);
+    const [f0, t0] = await count();
+    await page.waitForTimeout(10000);
+    const [f1, t1] = await count();
+    console.log(`TestTrack frame, drawn page at 1280x720: ${((t1 - t0) / (f1 - f0)).toFixed(2)} ms (no faster than the display's 16.7 ms)`);
     await context.close();
   }
   {
