@@ -345,6 +345,48 @@ TEST_F(EngineTest, PrefabFieldsSpawnLiveCopiesWherePlaced) {
   EXPECT_EQ(engine->Instantiate(PrefabRef{}), nullptr);
 }
 
+// Behaviours of registered classes get exactly the step and frame handlers they
+// have code for, in creation order, however the class came by them.
+class OnlyLate : public Behaviour {
+ public:
+  void LateUpdate() override { Log().push_back("late:LateUpdate"); }
+};
+class PrivateStep : public Behaviour {
+  void FixedUpdate() override { Log().push_back("step:FixedUpdate"); }
+};
+class UpdatesBase : public Behaviour {
+ public:
+  void Update() override { Log().push_back("heir:Update"); }
+};
+class Heir : public UpdatesBase {};
+class StartsOnly : public Behaviour {
+ public:
+  void Start() override { Log().push_back("plain:Start"); }
+};
+
+TEST_F(EngineTest, EachBehaviourGetsTheHandlersItsClassHasCodeFor) {
+  engine->registry().Class<OnlyLate>("OnlyLate");
+  engine->registry().Class<PrivateStep>("PrivateStep");
+  engine->registry().Class<Heir>("Heir");
+  engine->registry().Class<StartsOnly>("StartsOnly");
+  Object& o = engine->CreateObject("Mixed");
+  o.AddComponent<Heir>();
+  o.AddComponent<StartsOnly>();
+  o.AddComponent<PrivateStep>();
+  o.AddComponent<OnlyLate>();
+  auto mine = [] {
+    Strings out;
+    for (const char* label : {"step", "heir", "late", "plain"})
+      for (const auto& handler : LogOf(label)) out.push_back(label + (":" + handler));
+    return out;
+  };
+  engine->Frame(0.02);
+  EXPECT_EQ(mine(), (Strings{"step:FixedUpdate", "heir:Update", "late:LateUpdate", "plain:Start"}));
+  Log().clear();
+  engine->Frame(0.02);
+  EXPECT_EQ(mine(), (Strings{"step:FixedUpdate", "heir:Update", "late:LateUpdate"}));
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledTimeWithABoundedCatchUp) {
   engine->Frame(0.0);
   const auto steps = [&] { return engine->time().fixedSteps; };

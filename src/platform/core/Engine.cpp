@@ -134,7 +134,7 @@ void Engine::Announce(Object& root) {
     if (o->live_) continue;
     o->live_ = true;
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) GoLive(*b);
   }
   for (Object* o : tree) o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
   // Creation handlers run parent first, components in order; a handler may
@@ -178,7 +178,7 @@ void Engine::GoDormant(Object& o) {
 void Engine::ComponentAdded(Component& c) {
   Object& o = c.object();
   if (!o.live_) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) GoLive(*b);
   if (!o.activeInHierarchy_) return;
   c.awoken_ = true;
   c.Awake();
@@ -409,8 +409,7 @@ void Engine::FlushDestroyed() {
       std::sort(holders.begin(), holders.end());
       holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
       auto dead = [](const auto* c) { return !c->life_.Alive(); };
-      std::erase_if(behaviours_, dead);
-      std::erase_if(pendingStarts_, dead);
+      ForgetDeadBehaviours();
       std::erase_if(componentDestroyQueue_, dead);
       for (Object* o : holders) std::erase_if(o->components_, [&](const auto& owned) { return dead(owned.get()); });
     }
@@ -465,8 +464,7 @@ void Engine::ForgetDoomed(const std::vector<Object*>& doomed) {
   std::sort(parents.begin(), parents.end());
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   for (Object* p : parents) std::erase_if(p->children_, dead);
-  std::erase_if(behaviours_, dead);
-  std::erase_if(pendingStarts_, dead);
+  ForgetDeadBehaviours();
   std::erase_if(ordered_, dead);
   std::erase_if(destroyQueue_, dead);
   std::erase_if(componentDestroyQueue_, dead);
@@ -617,6 +615,19 @@ void Engine::CompactRoutines() {
 
 // ---------------------------------------------------------------- the frame
 
+void Engine::GoLive(Behaviour& b) {
+  behaviours_.push_back(&b);
+  const ClassInfo* info = b.classInfo();
+  if (!info || info->ownFixedUpdate) fixedUpdaters_.push_back(&b);
+  if (!info || info->ownUpdate) updaters_.push_back(&b);
+  if (!info || info->ownLateUpdate) lateUpdaters_.push_back(&b);
+}
+
+void Engine::ForgetDeadBehaviours() {
+  auto dead = [](const Behaviour* b) { return !b->life_.Alive(); };
+  for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStarts_}) std::erase_if(*list, dead);
+}
+
 void Engine::RunPendingStarts() {
   // Starts may create objects whose Starts then run too, before any Update.
   for (int round = 0; round < 8 && !pendingStarts_.empty(); ++round) {
@@ -644,8 +655,8 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     ++steps;
     time_.inFixedStep = true;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-      if (Behaviour* b = behaviours_[i]; b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i)
+      if (Behaviour* b = fixedUpdaters_[i]; b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     for (auto& s : services_) s->FixedStep(time_.fixedDeltaTime);  // physics steps and reports contacts
     time_.fixedTime += step;
     ++time_.fixedSteps;
@@ -686,15 +697,15 @@ bool Engine::Frame(double unscaledDt) {
   RunPendingStarts();
 
   // 5. Per-frame handlers.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b->started_ && b->isActiveAndEnabled()) b->Update();
+  for (std::size_t i = 0; i < updaters_.size(); ++i)
+    if (Behaviour* b = updaters_[i]; b->started_ && b->isActiveAndEnabled()) b->Update();
 
   // 6. Routines: timed waits, next-frame waits and conditions.
   ResumeRoutines(false, false);
 
   // 7. Late handlers (cameras follow what moved this frame).
-  for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i)
+    if (Behaviour* b = lateUpdaters_[i]; b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
 
   // 8. Render, with how far the clock is between two physics steps.
   const float alpha = static_cast<float>(std::clamp(time_.fixedAccumulator / time_.fixedDeltaTime, 0.0, 1.0));

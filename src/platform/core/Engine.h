@@ -190,6 +190,8 @@ class Engine {
   }
   Object& CloneDormant(const Object& original, Object* parent);
   Object* BuildPrefabDormant(const PrefabRef& prefab, Object* parent);
+  void GoLive(Behaviour& behaviour);
+  void ForgetDeadBehaviours();
   void RunPendingStarts();
   void RunFixedSteps();
   void ResumeRoutines(bool endOfFrame, bool fixedStep);
@@ -223,6 +225,10 @@ class Engine {
   mutable LabelIndex byName_{LabelIndex::Label::Name};
   mutable LabelIndex byTag_{LabelIndex::Label::Tag};
   std::vector<Behaviour*> behaviours_;     // live behaviours, in the order they went live
+  // The live behaviours with code of their own for each pass, in the same order.
+  std::vector<Behaviour*> fixedUpdaters_;
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Object*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

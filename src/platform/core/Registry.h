@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -205,6 +206,11 @@ struct ClassInfo {
   bool needsScale = false;
   /// An object holds at most one component of this kind (see OnePerObjectKind).
   bool onePerObject = false;
+  /// The class has code of its own for the step's and the frame's handlers; a
+  /// behaviour that keeps Behaviour's empty one is left out of that pass.
+  bool ownFixedUpdate = true;
+  bool ownUpdate = true;
+  bool ownLateUpdate = true;
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOperation(std::string_view operation) const;
@@ -300,6 +306,15 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
+// True when T's handler, seen through T, is still Behaviour's empty one. A
+// handler T or a base of T declares (even a private one) makes it false.
+template <class T>
+concept KeepsEmptyFixedUpdate = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; };
+template <class T>
+concept KeepsEmptyUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; };
+template <class T>
+concept KeepsEmptyLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; };
+
 class Registry {
  public:
   /// Register T under a class name; Base (already registered) lends its fields and operations.
@@ -314,6 +329,9 @@ class Registry {
     ClassInfo& info = Add(std::move(name), typeid(T), base);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info.ownFixedUpdate = !KeepsEmptyFixedUpdate<T>;
+    info.ownUpdate = !KeepsEmptyUpdate<T>;
+    info.ownLateUpdate = !KeepsEmptyLateUpdate<T>;
     return ClassBuilder<T>(info);
   }
 
