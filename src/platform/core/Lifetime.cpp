@@ -3,8 +3,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace stuntline {
@@ -26,7 +26,7 @@ class LifeTable {
   }
 
   std::uint32_t Take(std::uint32_t& generation) {
-    std::lock_guard lock(mutex_);
+    Lock lock(busy_);
     std::uint32_t slot;
     if (!free_.empty()) {
       slot = free_.back();
@@ -48,7 +48,7 @@ class LifeTable {
   void Give(std::uint32_t slot, std::uint32_t generation) {
     auto& g = (*blocks_[slot >> kBlockBits].load(std::memory_order_relaxed))[slot & (kBlockSize - 1)];
     g.store(generation + 1, std::memory_order_release);
-    std::lock_guard lock(mutex_);
+    Lock lock(busy_);
     // A slot whose generations ran out is retired rather than reused, so an old
     // handle can never see a later life as its own.
     if (generation + 1 != ~std::uint32_t{0}) free_.push_back(slot);
@@ -56,7 +56,19 @@ class LifeTable {
 
  private:
   using Block = std::array<std::atomic<std::uint32_t>, kBlockSize>;
-  std::mutex mutex_;
+  // Held for a few instructions, by the main thread nearly always: a flag
+  // costs less than a mutex for each of a scene's objects and components.
+  class Lock {
+   public:
+    explicit Lock(std::atomic_flag& busy) : busy_(busy) {
+      while (busy_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~Lock() { busy_.clear(std::memory_order_release); }
+
+   private:
+    std::atomic_flag& busy_;
+  };
+  std::atomic_flag busy_;
   std::vector<std::uint32_t> free_;
   std::uint32_t next_ = 1;
   std::array<std::atomic<Block*>, kBlocks> blocks_{};

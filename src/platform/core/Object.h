@@ -182,12 +182,22 @@ class Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
+  // What a look-up and a frame's pass read (with the public layer, the first
+  // 64 bytes: an object's slot starts on a cache line) comes first.
   Engine* engine_;
-  Scene* scene_ = nullptr;
   std::string name_;
-  std::string tag_ = "Untagged";
   Lifetime life_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // set by the engine once the object is live
+  bool destroyPending_ = false;
+  bool live_ = false;  // the engine has announced the object (it may run handlers)
+  bool dontDestroyOnLoad_ = false;
+  bool hasRenderPose_ = false;
+  std::uint64_t serial_ = 0;  // creation order
+  LabelLinks labelLinks_[2];  // the name's and the tag's list (LabelIndex)
   Object* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::string tag_ = "Untagged";
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -196,14 +206,6 @@ class Object {
   TransformWatcher* transformWatcher_ = nullptr;
   Vec3 renderPosition_{0.0f};
   Quat renderRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  bool hasRenderPose_ = false;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;  // set by the engine once the object is live
-  bool destroyPending_ = false;
-  bool dontDestroyOnLoad_ = false;
-  bool live_ = false;  // the engine has announced the object (it may run handlers)
-  std::uint64_t serial_ = 0;  // creation order
-  LabelLinks labelLinks_[2];  // the name's and the tag's list (LabelIndex)
 };
 
 template <class T, class... Args>

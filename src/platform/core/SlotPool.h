@@ -55,7 +55,8 @@ class SlotPool {
   std::size_t size() const { return live_; }
 
  private:
-  union Slot {
+  // Each slot starts on a cache line, so a T's first 64 bytes are one line.
+  union alignas(64) Slot {
     Slot* next;
     alignas(T) unsigned char bytes[sizeof(T)];
   };
