@@ -140,6 +140,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 #undef OBJ
 
+// A reference from the scene's top goes to the first root of its name that has
+// the rest of the path, in file order, among many roots and several of one name.
+TEST(SceneFileTest, ReferencesFromTheTopFindTheFirstRootOfTheirNameWithThePath) {
+  auto engine = MakeEngine();
+  std::string objects;
+  for (int i = 0; i < 60; ++i) objects += R"({"name": "R)" + std::to_string(i) + R"("},)";
+  objects += R"({"name": "Gate"}, {"name": "Gate", "children": [{"name": "Bar"}]},
+                {"name": "Gate", "children": [{"name": "Bar"}, {"name": "Post"}]},
+                {"name": "Hub", "components": [{"type": "Linker", "target": "Gate/Post",
+                  "targets": ["Gate", "Gate/Bar", "R41", "R0", "Hub"]}]})";
+  std::string error;
+  auto data = SceneFile::ParseText(R"({"version": 1, "objects": [)" + objects + "]}", "many.scene.json",
+                                   engine->registry(), engine->settings(), engine->prefabs(), error);
+  ASSERT_TRUE(data) << error;
+  std::vector<Object*> roots;
+  ASSERT_TRUE(SceneFile::Build(*data, *engine, roots, error)) << error;
+  ASSERT_EQ(roots.size(), 64u);
+  auto* linker = roots[63]->GetComponent<Linker>();
+  ASSERT_NE(linker, nullptr);
+  EXPECT_EQ(linker->target.Get(), roots[62]->Find("Post"));
+  ASSERT_EQ(linker->targets.size(), 5u);
+  const std::vector<Object*> expected{roots[60], roots[61]->Find("Bar"), roots[41], roots[0], roots[63]};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(linker->targets[i].Get(), expected[i]) << i;
+  for (Object* r : roots) engine->DiscardDormant(*r);
+
+  // A path no root of that name has is an error naming it.
+  data = SceneFile::ParseText(R"({"version": 1, "objects": [{"name": "Gate"},
+      {"name": "Hub", "components": [{"type": "Linker", "target": "Gate/Nowhere"}]}]})",
+                              "missing.scene.json", engine->registry(), engine->settings(), engine->prefabs(), error);
+  ASSERT_TRUE(data) << error;
+  roots.clear();
+  EXPECT_FALSE(SceneFile::Build(*data, *engine, roots, error));
+  EXPECT_NE(error.find("Gate/Nowhere"), std::string::npos) << error;
+}
+
 TEST(SceneFileTest, PrefabsOneFolderDownAreFoundByFolderAndName) {
   auto engine = MakeEngine();
   std::string error;

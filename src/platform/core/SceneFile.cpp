@@ -483,13 +483,60 @@ int SceneFile::ObjectCount(const SceneData& scene) {
 
 namespace {
 
+// The scene's roots by name, for references that start at the scene's top: a
+// flat table from a name's hash to the first root of that name, the later ones
+// chained in file order, made at the first such reference. A scene of many
+// roots and references loads in linear time without a block per name.
+class RootNames {
+ public:
+  explicit RootNames(const std::vector<Object*>& roots) : roots_(roots) {}
+
+  /// The first root with the name (kEnd when none); Next gives the ones after it.
+  std::uint32_t First(std::string_view name) {
+    if (slots_.empty()) Build();
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; slots_[i].first != kEnd; i = (i + 1) & mask)
+      if (slots_[i].hash == hash && roots_[slots_[i].first]->name() == name) return slots_[i].first;
+    return kEnd;
+  }
+  std::uint32_t Next(std::uint32_t root) const { return next_[root]; }
+  Object* Root(std::uint32_t root) const { return roots_[root]; }
+  static constexpr std::uint32_t kEnd = ~std::uint32_t{0};
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t first = kEnd;
+  };
+  void Build() {
+    std::size_t size = 16;
+    while (size < roots_.size() * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    next_.assign(roots_.size(), kEnd);
+    const std::size_t mask = size - 1;
+    // From the last root back, each one going in front of its name's chain.
+    for (std::size_t r = roots_.size(); r-- > 0;) {
+      const std::string& name = roots_[r]->name();
+      const std::uint64_t hash = std::hash<std::string_view>{}(name);
+      std::size_t i = hash & mask;
+      while (slots_[i].first != kEnd && !(slots_[i].hash == hash && roots_[slots_[i].first]->name() == name))
+        i = (i + 1) & mask;
+      next_[r] = slots_[i].first;
+      slots_[i] = Slot{hash, static_cast<std::uint32_t>(r)};
+    }
+  }
+  const std::vector<Object*>& roots_;
+  std::vector<Slot> slots_;  // a power of two, at most half full
+  std::vector<std::uint32_t> next_;  // per root: the next root of the same name
+};
+
 struct Builder {
+  Builder(Engine& e, std::string f) : engine(e), file(std::move(f)) {}
   Engine& engine;
   std::string file;
   std::vector<Object*> sceneRoots;
-  // The scene's roots by name, in file order, made at the first reference that
-  // starts at the scene's top, so a scene of many roots and references loads in linear time.
-  mutable std::unordered_map<std::string, std::vector<Object*>> rootsByName;
+  mutable RootNames rootNames{sceneRoots};
   struct Pending {
     const ComponentNode* node;
     Component* component;
@@ -543,13 +590,9 @@ struct Builder {
   Object* Resolve(const std::string& path, const Pending& p, int scope) const {
     if (scope < 0) {
       const auto slash = path.find('/');
-      if (rootsByName.empty())
-        for (Object* r : sceneRoots) rootsByName[r->name()].push_back(r);
-      auto named = rootsByName.find(path.substr(0, slash));
-      if (named == rootsByName.end()) return nullptr;
-      for (Object* r : named->second) {
-        if (slash == std::string::npos) return r;
-        if (Object* hit = r->Find(std::string_view(path).substr(slash + 1))) return hit;
+      for (auto r = rootNames.First(std::string_view(path).substr(0, slash)); r != RootNames::kEnd; r = rootNames.Next(r)) {
+        if (slash == std::string::npos) return rootNames.Root(r);
+        if (Object* hit = rootNames.Root(r)->Find(std::string_view(path).substr(slash + 1))) return hit;
       }
       return nullptr;
     }
@@ -720,7 +763,7 @@ struct Builder {
 }  // namespace
 
 bool SceneFile::Build(const SceneData& scene, Engine& engine, std::vector<Object*>& roots, std::string& error) {
-  Builder b{engine, scene.file, {}, {}, {}};
+  Builder b{engine, scene.file};
   try {
     for (const auto& r : scene.roots) b.sceneRoots.push_back(&b.Create(r, nullptr, {}));
     b.SetFields();
@@ -734,7 +777,7 @@ bool SceneFile::Build(const SceneData& scene, Engine& engine, std::vector<Object
 }
 
 Object* SceneFile::BuildPrefab(const PrefabData& prefab, Engine& engine, Object* parent, std::string& error) {
-  Builder b{engine, engine.settings().PrefabPath(prefab.name).string(), {}, {}, {}};
+  Builder b{engine, engine.settings().PrefabPath(prefab.name).string()};
   Object* root = nullptr;
   try {
     root = &b.Create(prefab.root, parent, {});
