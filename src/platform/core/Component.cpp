@@ -19,10 +19,6 @@ void Component::SetEnabled(bool enabled) {
   if (object_) object_->engine().EnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy() && !destroyPending_;
-}
-
 void Event::Invoke() const {
   // Copies: a call may add listeners or rebind this very event.
   const auto calls_ = calls;

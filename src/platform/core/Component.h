@@ -32,7 +32,7 @@ class Component {
   /// Enable or disable; fires OnEnable/OnDisable when the active state changes.
   void SetEnabled(bool enabled);
   /// Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyPending_; }
 
   Lifetime& LifetimeToken() { return life_; }
   const Lifetime& LifetimeToken() const { return life_; }
@@ -58,6 +58,9 @@ class Component {
   bool awoken_ = false;
   bool live_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyPending_ = false;
+  // The object's activeInHierarchy, copied here whenever it changes, so the
+  // frame's passes read only the behaviour.
+  bool objectActive_ = false;
 };
 
 }  // namespace stuntline

@@ -136,7 +136,7 @@ void Engine::Announce(Object& root) {
     for (auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) GoLive(*b);
   }
-  for (Object* o : tree) o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  for (Object* o : tree) o->SetActiveInHierarchy(o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_));
   // Creation handlers run parent first, components in order; a handler may
   // deactivate or destroy what follows, so each object is checked as we go.
   for (Object* o : tree)
@@ -200,7 +200,7 @@ void Engine::ActiveChanged(Object& changed) {
   for (Object* o : tree) {
     const bool now = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (now == o->activeInHierarchy_) continue;
-    o->activeInHierarchy_ = now;
+    o->SetActiveInHierarchy(now);
     (now ? woke : slept).push_back(o);
   }
   for (Object* o : slept) GoDormant(*o);

@@ -174,6 +174,7 @@ std::string Object::Path() const {
 Component* Object::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   if (!raw->class_) raw->class_ = engine_->registry().Find(typeid(*raw));
   if (const ClassInfo* kind = raw->class_ ? raw->class_->OnePerObjectKind() : nullptr)
     for (const auto& c : components_)

@@ -179,6 +179,10 @@ class Object {
   void TransformChanged() {
     if (transformWatcher_) transformWatcher_->TransformChanged(*this);
   }
+  void SetActiveInHierarchy(bool active) {
+    activeInHierarchy_ = active;
+    for (auto& c : components_) c->objectActive_ = active;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
