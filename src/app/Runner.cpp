@@ -371,11 +371,11 @@ bool Runner::Step(bool draw) {
   ++frames_;
   runTime_ += dt;
   const auto frameStart = std::chrono::steady_clock::now();
-  if (Renderer* renderer = engine_->Service<Renderer>()) renderer->SetDrawing(draw || !options_.screenshots.empty());
+  Renderer* window = engine_->Service<Renderer>();
+  if (window) window->SetDrawing(draw || !options_.screenshots.empty());
   const bool ran = engine_->Frame(dt);
   if (!options_.frameTimesFile.empty())
     frameMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
-  const Renderer* window = engine_->Service<Renderer>();
   const Input* input = engine_->Service<Input>();
   if ((window && window->quitRequested()) || (input && input->quitRequested()))
     engine_->Quit();  // the player closed the window, or the system is ending the app

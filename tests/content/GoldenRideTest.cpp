@@ -6,7 +6,6 @@
 // and says why in its commit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,8 +13,6 @@
 #include "StoredResult.h"
 
 namespace {
-
-using nlohmann::json;
 
 constexpr int kFrames = 900;  // 15 s at the headless 60 Hz
 

@@ -186,11 +186,10 @@ void Renderer::Gather() {
     item.material = renderer->material.asset ? renderer->material.asset.get() : &passes_->scene.plain();
     item.model = DrawnMatrix(renderer->object());
     const glm::mat3 basis(item.model);
-    const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+    const Vec3 axisScale(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
     item.centre = TransformPoint(item.model, mesh->bounds().center());
-    item.radius = glm::length(mesh->bounds().extents()) * scale;
-    const Vec3 size = mesh->bounds().extents() * 2.0f *
-                      Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
+    item.radius = glm::length(mesh->bounds().extents()) * std::max({axisScale.x, axisScale.y, axisScale.z});
+    const Vec3 size = mesh->bounds().extents() * 2.0f * axisScale;
     item.shadowWidth = std::max(std::min(size.x, size.y), std::min(std::max(size.x, size.y), size.z));
     item.castShadows = renderer->castShadows;
     item.receiveShadows = renderer->receiveShadows;
