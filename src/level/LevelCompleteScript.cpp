@@ -66,9 +66,13 @@ void LevelCompleteScript::OnTriggerEnter(Collider& other) {
   Preferences* prefs = engine().Service<Preferences>();
   if (prefs) prefs->SetInt(PrefKeys::kLvlComplete, 1);
   Show(Fatakda, true);
-  if (!prefs || prefs->GetInt(PrefKeys::kSound, 1) == 1)
+  if (!prefs || prefs->GetInt(PrefKeys::kSound, 1) == 1) {
     if (Object* player = engine().FindWithTag("Player"))
       if (AudioSource* fanfare = player->GetComponent<AudioSource>()) fanfare->Play();
+    // The rockets' bangs ride on the fireworks themselves, so a course without them is quiet.
+    if (Fatakda)
+      if (AudioSource* bangs = Fatakda->GetComponent<AudioSource>()) bangs->Play();
+  }
   if (InputSystem* input = InputSystem::Instent.Get()) input->SetMobileInputVertical(-1);
   CanvasManager* canvas = CanvasManager::Instance.Get();
   if (canvas && canvas->PlayPanel)

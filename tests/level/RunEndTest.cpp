@@ -14,6 +14,7 @@
 #include "level/PlayerLife.h"
 #include "level/SavePoint.h"
 #include "level/TimeCounter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/tutorial/TutorialTracker.h"
@@ -169,6 +170,27 @@ TEST_F(RunEnd, ACrashedOrUnwheeledTouchDoesNotFinishAndCoinsSaturate) {
   finish.OnTriggerEnter(Toucher("Wheel"));  // after the respawn, a wheel finishes it
   EXPECT_TRUE(finish.onlyonetimecall);
   EXPECT_EQ(GlobalVariable::Coin, INT_MAX) << "the balance stops at its largest value";
+}
+
+TEST_F(RunEnd, TheFinishSoundsPlayOnlyWithTheSoundOn) {
+  for (const int sound : {1, 0}) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    prefs->SetInt(PrefKeys::kSound, sound);
+    GlobalVariable::SelectedLevel = 4;
+    CanvasManager& canvas = MakeCanvas();
+    LevelCompleteScript& finish = MakeFinish(canvas);
+    AudioSource* bangs = finish.Fatakda->AddComponent<AudioSource>();
+    Object& player = Make("Player");
+    player.SetTag("Player");
+    AudioSource* fanfare = player.AddComponent<AudioSource>();
+    Frames(1);
+    finish.OnTriggerEnter(Toucher("Wheel"));
+    ASSERT_TRUE(finish.onlyonetimecall);
+    EXPECT_EQ(fanfare->isPlaying(), sound == 1);
+    EXPECT_EQ(bangs->isPlaying(), sound == 1) << "the fireworks go off with a bang";
+    for (Object* o : {&canvas.object(), &finish.object(), &player}) engine->Destroy(*o);
+    Frames(1);
+  }
 }
 
 TEST_F(RunEnd, TheLastCourseShowsItsCongratulationsAndStillPaysItsPoints) {

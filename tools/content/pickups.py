@@ -74,7 +74,11 @@ def fireworks():
              "emissionRate": 0, "burstCount": 90, "lifetime": 1.4, "startSpeed": 6, "spread": 180,
              "startSize": 0.55, "endSize": 0.15, "startColor": start, "endColor": end, "gravity": 2.5,
              "seed": 21 + i}], position=(-4 + 3.5 * i, 6.2 + 1.2 * (i % 2), 4 + 2 * (i % 3))))
-    return obj("Fireworks", children=rockets, active=False)
+    # The bangs play once, from the finish script and only with the sound on, over the four seconds
+    # before the completion panel.
+    bangs = {"type": "AudioSource", "clip": "sounds/fireworks.ogg", "playOnAwake": False, "loop": False,
+             "volume": 0.8}
+    return obj("Fireworks", [bangs], children=rockets, active=False)
 
 
 def finish():

@@ -134,7 +134,9 @@ class Game:
         self.runs += 1
         timeline = os.path.join(self.work, "ride.timeline")
         with open(timeline, "w", encoding="utf-8") as f:
-            f.write(timeline_text(sorted(actions) + [(until, "quit")]))
+            # In time order and, within one instant, in the order the moves were made, as the game
+            # reads the kept file: a hold let go on the frame the next press comes must end held.
+            f.write(timeline_text(sorted(actions, key=lambda a: a[0]) + [(until, "quit")]))
         trace = os.path.join(self.work, "trace.jsonl")
         rep = os.path.join(self.work, "report.json")
         prefs = os.path.join(self.work, "prefs.db")
