@@ -126,22 +126,25 @@ BENCHMARK(BM_FirstSteps)->Apply(Sizes);
 BENCHMARK(BM_Step)->Args({kStatic, 10000})->Args({kStatic, 100000})->Args({kDynamic, 10000})->Args({kDynamic, 50000})
     ->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// One body carrying k box colliders, its rigid body added before (0) or after (1) them.
+// One body carrying k box colliders, its rigid body added before (0) or after (1) them; loaded
+// only (0), or loaded and stepped once (1): the body is built from its colliders when something
+// first reads it.
 void BM_CollidersOnOneBody(benchmark::State& state) {
   SetLogVerbose(false);
   const int k = static_cast<int>(state.range(0));
   const bool bodyLast = state.range(1) != 0;
+  const bool stepped = state.range(2) != 0;
   TimeOnFreshWorlds(state, Nothing, [&](World& w) {
     Object& o = w.engine->CreateDormant("Crate", nullptr);
     if (!bodyLast) o.AddComponent<RigidBody>();
     for (int i = 0; i < k; ++i) o.AddComponent<BoxCollider>()->SetCenter({0.01f * static_cast<float>(i), 0.0f, 0.0f});
     if (bodyLast) o.AddComponent<RigidBody>();
     w.engine->Announce(o);
+    if (stepped) w.engine->Frame(0.02);
   });
   SetCounters(state, k, "colliders");
 }
-BENCHMARK(BM_CollidersOnOneBody)->Args({1000, 0})->Args({2000, 0})->Args({1000, 1})->Args({2000, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CollidersOnOneBody)->ArgsProduct({{1000, 2000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace stuntline

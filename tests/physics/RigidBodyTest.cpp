@@ -320,6 +320,60 @@ TEST_F(RigidBodyTest, CollidersArrivingOneAfterAnotherAllJoinTheBody) {
   }
 }
 
+TEST_F(RigidBodyTest, BodyListedAfterItsCollidersRidesAsOneListedBefore) {
+  // A scene file may list an object's body after its colliders: they stand still in the world
+  // until the body arrives and takes them all. The ride must not tell the two orders apart, in
+  // the air (the body built once from all of them) or resting on the ground (built each time).
+  struct Ride {
+    std::vector<float> poses;
+    int attached = 0;
+    int colliders = 0;
+  };
+  auto ride = [](bool bodyLast, float height) {
+    Engine own(ProjectSettings::Load(STUNTLINE_ASSET_DIR).value());
+    PhysicsWorld& ownWorld = own.AddService<PhysicsWorld>();
+    Object& ground = own.CreateObject("Ground");
+    ground.SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+    Object& crate = own.CreateDormant("Crate", nullptr);
+    crate.SetPosition({0.0f, height, 0.0f});
+    crate.SetRotation(glm::angleAxis(0.3f, glm::normalize(Vec3(1.0f, 0.0f, 1.0f))));
+    RigidBody* rb = bodyLast ? nullptr : crate.AddComponent<RigidBody>();
+    // An uneven L of blocks and a ball, so the centre of mass moves with each one taken.
+    std::vector<Collider*> colliders;
+    for (const Vec3& at : {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(2.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f)}) {
+      auto* box = crate.AddComponent<BoxCollider>();
+      box->SetCenter(at);
+      colliders.push_back(box);
+    }
+    auto* ball = crate.AddComponent<SphereCollider>();
+    ball->SetCenter({0.0f, 0.0f, 1.2f});
+    colliders.push_back(ball);
+    if (bodyLast) rb = crate.AddComponent<RigidBody>();
+    rb->SetMass(4.0f);
+    own.Announce(crate);
+    Object& dropped = own.CreateObject("Dropped");
+    dropped.SetPosition({1.5f, height + 3.0f, 0.2f});
+    dropped.AddComponent<BoxCollider>();
+    dropped.AddComponent<RigidBody>();
+    Ride r;
+    for (Collider* c : colliders) r.attached += c->attachedRigidBody() == rb ? 1 : 0;
+    for (int i = 0; i < 120; ++i) own.Frame(kStep);
+    r.poses = Poses({&crate, &dropped});
+    r.colliders = ownWorld.colliderCount();
+    return r;
+  };
+  for (float height : {4.0f, 0.6f}) {
+    SCOPED_TRACE(height);
+    const Ride first = ride(false, height), last = ride(true, height);
+    EXPECT_EQ(last.attached, 5);
+    EXPECT_EQ(last.colliders, first.colliders);
+    ASSERT_EQ(last.poses.size(), first.poses.size());
+    EXPECT_EQ(std::memcmp(last.poses.data(), first.poses.data(), first.poses.size() * sizeof(float)), 0);
+    EXPECT_GT(std::abs(first.poses[1] - height), 0.05f);  // the crate did move
+  }
+}
+
 // A crate whose body is listed before its collider, as a scene file may have it.
 Object& BodyFirstCrate(Engine& engine, Vec3 position) {
   Object& crate = engine.CreateDormant("Crate", nullptr);
@@ -347,6 +401,9 @@ TEST_F(RigidBodyTest, ColliderLeftByItsBodyStandsStillUntilItGoesToo) {
       engine.Destroy(crate);
     else
       crate.GetComponent<RigidBody>()->SetEnabled(false);
+    if (!c.objectGoes) {
+      EXPECT_EQ(crate.GetComponent<BoxCollider>()->attachedRigidBody(), nullptr);
+    }
     Steps(1);
     EXPECT_EQ(world.colliderCount(), colliders - (c.objectGoes ? 1 : 0));
     auto hit = world.Raycast({0.2f, 5.0f, z}, {0.0f, -1.0f, 0.0f});

@@ -246,10 +246,24 @@ BodyState* WorldCore::OwnerOf(ColliderState& c, Chain& chain) const {
   chain.clear();
   for (const Object* o = &c.collider->object(); o; o = o->parent()) {
     chain.push_back(o);
-    for (const auto& component : o->components())
-      if (auto* rb = dynamic_cast<RigidBody*>(component.get()); rb && rb->state_) return rb->state_;
+    if (BodyState* body = BodyOn(*o)) return body;
   }
   return nullptr;
+}
+
+BodyState* WorldCore::BodyOn(const Object& object) const {
+  // An object listing many colliders (before or after its body) is asked about once for each
+  // of them, and walking its components each time would cost their number squared.
+  BodyOnObject& known = bodyOn_[(reinterpret_cast<std::uintptr_t>(&object) >> 6) % bodyOn_.size()];
+  if (known.object == &object && known.era == bodyEra_) return known.body;
+  BodyState* body = nullptr;
+  for (const auto& component : object.components())
+    if (auto* rb = dynamic_cast<RigidBody*>(component.get()); rb && rb->state_) {
+      body = rb->state_;
+      break;
+    }
+  known = {&object, body, bodyEra_};
+  return body;
 }
 
 bool WorldCore::ChainIntact(const ColliderState& c) const {
@@ -517,6 +531,7 @@ void WorldCore::AddBody(RigidBody& rb) {
   b.slot = bodies_.size();
   bodies_.push_back(std::move(state));
   rb.state_ = &b;
+  ++bodyEra_;
   b.inWorld = false;
   RebuildBody(b);
 
@@ -534,9 +549,26 @@ void WorldCore::AddBody(RigidBody& rb) {
   }
   std::sort(reassign_.begin(), reassign_.end(),
             [](const ColliderState* x, const ColliderState* y) { return x->collider->serial_ < y->collider->serial_; });
-  for (ColliderState* c : reassign_) {
-    DropPairsOf(*c->collider);
-    Reassign(*c);
+  // Solid colliders standing still until now (a scene file listing the body after them): all
+  // taken out of the world first, then all handed over, so that the body takes them as a row at
+  // its end and is rebuilt once, as when it comes first, instead of once for each. Colliders
+  // taken from another body go one at a time, each rebuilding both bodies.
+  const bool allStill = std::all_of(reassign_.begin(), reassign_.end(),
+                                    [](const ColliderState* c) { return c->object && !c->owner && !c->trigger; });
+  if (allStill) {
+    for (ColliderState* c : reassign_) {
+      DropPairsOf(*c->collider);
+      Detach(*c);
+    }
+    for (ColliderState* c : reassign_) {
+      c->owner = OwnerOf(*c, c->chain);
+      Attach(*c);
+    }
+  } else {
+    for (ColliderState* c : reassign_) {
+      DropPairsOf(*c->collider);
+      Reassign(*c);
+    }
   }
   reassign_.clear();
   TryBuildJoints();
@@ -554,6 +586,7 @@ void WorldCore::RemoveBody(RigidBody& rb) {
   if (b->inWorld) world_.removeRigidBody(&*b->rigid);
   if (b->renderPoseSet) rb.object().ClearRenderPose();
   rb.state_ = nullptr;
+  ++bodyEra_;
 
   std::vector<ColliderState*> orphans = b->children;
   orphans.insert(orphans.end(), b->attached.begin(), b->attached.end());

@@ -98,6 +98,8 @@ class WorldCore : public Object::TransformWatcher {
 
   using Chain = InlineList<const Object*, 2>;
   BodyState* OwnerOf(ColliderState& c, Chain& chain) const;
+  /// The first live body among the object's components, if any.
+  BodyState* BodyOn(const Object& object) const;
   void Watch(ColliderState& c);
   void Unwatch(ColliderState& c);
   bool WatchIntact(const ColliderState& c) const;
@@ -166,6 +168,15 @@ class WorldCore : public Object::TransformWatcher {
   std::vector<ContactPoint> points_;
   std::vector<BodyState*> writeOrder_;
   std::vector<ColliderState*> reassign_;
+
+  // The answers of BodyOn for the objects asked last, good until a body comes or goes.
+  struct BodyOnObject {
+    const Object* object = nullptr;
+    BodyState* body = nullptr;
+    std::uint64_t era = 0;
+  };
+  mutable std::array<BodyOnObject, 16> bodyOn_{};
+  std::uint64_t bodyEra_ = 1;
 };
 
 }  // namespace stuntline::physics_detail
