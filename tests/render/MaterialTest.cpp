@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Material.h"
@@ -89,6 +91,49 @@ TEST_F(MaterialTest, ProceduralMeshesWithEqualParametersShareOneMesh) {
   std::string error;
   EXPECT_FALSE(engine.LoadAsset(typeid(Mesh), "primitive:cube", error));
   EXPECT_NE(error.find("primitive:cube"), std::string::npos) << error;
+}
+
+// How far a point lies inside each round shape's true surface (negative outside).
+TEST_F(MaterialTest, RoundProceduralMeshesCarryAStandInWithFewerFacetsWithinItsStatedError) {
+  struct Case {
+    const char* shape;
+    std::function<float(Vec3)> depth;  // radius 0.5, height 2, torus ring 0.5 with a 0.15 tube
+  };
+  const Case cases[] = {
+      {"sphere", [](Vec3 p) { return 0.5f - glm::length(p); }},
+      {"capsule", [](Vec3 p) { return 0.5f - glm::length(Vec3(p.x, p.y - glm::clamp(p.y, -0.5f, 0.5f), p.z)); }},
+      {"cylinder", [](Vec3 p) { return std::min(0.5f - glm::length(Vec2(p.x, p.z)), 1.0f - std::abs(p.y)); }},
+      {"torus", [](Vec3 p) { return 0.15f - glm::length(Vec2(glm::length(Vec2(p.x, p.z)) - 0.5f, p.y)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    auto* shape = engine.CreateObject(c.shape).AddComponent<ProceduralMesh>();
+    shape->shape = c.shape;
+    shape->Rebuild();
+    ASSERT_TRUE(shape->mesh);
+    const Mesh* coarse = shape->mesh->coarse();
+    ASSERT_TRUE(coarse);
+    EXPECT_LE(coarse->triangleCount() * 2, shape->mesh->triangleCount());
+    const float error = shape->mesh->coarseError();
+    // The deepest points of flat facets are on their edges' middles or inside them.
+    float deepest = 0;
+    const auto& v = coarse->vertices();
+    const auto& idx = coarse->indices();
+    for (std::size_t t = 0; t < idx.size(); t += 3) {
+      const Vec3 a = v[idx[t]].position, b = v[idx[t + 1]].position, d = v[idx[t + 2]].position;
+      for (Vec3 p : {(a + b) * 0.5f, (b + d) * 0.5f, (d + a) * 0.5f, (a + b + d) / 3.0f})
+        deepest = std::max(deepest, c.depth(p));
+    }
+    EXPECT_LE(deepest, error + 1e-5f) << "the stand-in strays further than it says";
+    EXPECT_GE(deepest, error * 0.5f) << "an error stated far too large keeps the stand-in from being used";
+  }
+  auto* box = engine.CreateObject("Box").AddComponent<ProceduralMesh>();
+  ASSERT_TRUE(box->mesh);
+  EXPECT_FALSE(box->mesh->coarse()) << "flat shapes have nothing to drop";
+  Mesh replaced;
+  replaced.SetCoarse(std::make_shared<Mesh>(), 0.1f);
+  replaced.Set({{}, {}, {}}, {0, 1, 2});
+  EXPECT_FALSE(replaced.coarse()) << "a stand-in of geometry that was replaced";
 }
 
 TEST(TextureGenerator, DescriptionsBuildPicturesAndRejectBadValues) {

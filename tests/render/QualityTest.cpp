@@ -35,6 +35,7 @@ TEST(RenderQuality, ABadFileGivesEveryLevelTheFullLook) {
   for (const char* text : {R"({"version": 1, "levels": {"low": {"renderScale": 0.5}}})",  // medium and high missing
                            R"({"version": 1, "levels": {"low": {"renderScale": 3}, "medium": {}, "high": {}}})",
                            R"({"version": 1, "levels": {"low": {"fog": "yes"}, "medium": {}, "high": {}}})",
+                           R"({"version": 1, "levels": {"low": {}, "medium": {"coarsePixels": -1}, "high": {}}})",
                            R"({"version": 2, "levels": {"low": {}, "medium": {}, "high": {}}})", "{not json"}) {
     std::ofstream(file) << text;
     const RenderQuality table = RenderQuality::Load(file);

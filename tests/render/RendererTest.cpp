@@ -368,6 +368,34 @@ TEST_P(RendererTest, QualityLevelsScaleOrSmoothTheSceneAndLeaveTheUiSharp) {
   EXPECT_EQ(Frame().pixels(), medium.pixels()) << "back at medium, the picture is as before";
 }
 
+// The test project's medium level draws a round part's stand-in where its
+// facets move the surface by half a pixel or less: a sphere of radius 0.5 seen
+// at fifty degrees over 120 pixels needs about 9 m between the camera and its
+// bounding sphere, and four times as much when its object makes it four times
+// as big.
+TEST_P(RendererTest, RoundPartsDrawTheirStandInOnlyWhereItsFacetsCannotShow) {
+  cube->GetComponent<MeshRenderer>()->SetEnabled(false);
+  Object& ball = engine->CreateObject("Ball");
+  auto* shape = ball.AddComponent<ProceduralMesh>();
+  shape->shape = "sphere";
+  shape->Rebuild();
+  ball.AddComponent<MeshRenderer>()->material = engine->LoadAsset<Material>("RedUnlit");
+  ASSERT_TRUE(shape->mesh && shape->mesh->coarse());
+  const int full = shape->mesh->triangleCount(), coarse = shape->mesh->coarse()->triangleCount();
+  struct Case {
+    float distance, scale;
+    bool standIn;
+  };
+  for (const Case& c : {Case{3, 1, false}, Case{12, 1, true}, Case{14, 4, false}, Case{40, 4, true}}) {
+    SCOPED_TRACE(testing::Message() << c.distance << " m, scale " << c.scale);
+    ball.SetPosition(Camera::Current(*engine)->object().position() + Vec3{0, 0, c.distance});
+    ball.SetLocalScale(Vec3(c.scale));
+    const Image frame = Frame();
+    EXPECT_EQ(renderer->stats().triangles, c.standIn ? coarse : full);
+    EXPECT_GT(RedPixels(frame), 0) << "the ball is drawn";
+  }
+}
+
 // Children are drawn through their parents' poses, each chain worked out once
 // a frame and shared by the objects below it: a cube under a moved parent, and
 // its cousin under the same grandparent, each lands where its own chain puts it.

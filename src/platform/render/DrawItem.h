@@ -11,6 +11,10 @@ class Mesh;
 struct DrawItem {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
+  /// The mesh's stand-in with fewer facets (null if none) and how far its surface
+  /// strays from the mesh's, in metres in the world.
+  const Mesh* coarse = nullptr;
+  float coarseError = 0;
   Mat4 model{1.0f};
   /// Bounding sphere in the world.
   Vec3 centre{0.0f};
@@ -26,6 +30,8 @@ struct DrawItem {
   bool inShadowBox = false;
   /// Inside the camera's view this frame.
   bool visible = true;
+  /// Small enough in the view this frame for the scene pass to draw the stand-in.
+  bool drawCoarse = false;
   bool transparent = false;
 };
 

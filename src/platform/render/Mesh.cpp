@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 
@@ -30,7 +31,14 @@ void Mesh::Append(const Mesh& other, const Mat4& transform) {
   Changed();
 }
 
+void Mesh::SetCoarse(std::shared_ptr<const Mesh> coarse, float error) {
+  coarse_ = std::move(coarse);
+  coarseError_ = coarse_ ? std::max(error, 0.0f) : 0.0f;
+}
+
 void Mesh::Changed() {
+  coarse_.reset();
+  coarseError_ = 0;
   assert(indices_.size() % 3 == 0);
   bounds_ = Bounds{};
   for (const Vertex& v : vertices_) bounds_.Encapsulate(v.position);

@@ -39,6 +39,13 @@ class Mesh {
   /// Add another mesh's triangles moved by a matrix (static course pieces merged into one draw).
   void Append(const Mesh& other, const Mat4& transform);
 
+  /// A stand-in with fewer facets, drawn where that does not show, and how far
+  /// its surface can stray from this mesh's shape, in the mesh's own units;
+  /// null when there is none. Replacing the geometry drops it.
+  const Mesh* coarse() const { return coarse_.get(); }
+  float coarseError() const { return coarseError_; }
+  void SetCoarse(std::shared_ptr<const Mesh> coarse, float error);
+
   /// Where the renderer keeps this mesh's GPU buffers (opaque to everyone else).
   std::shared_ptr<void>& gpuSlot() const { return gpu_; }
 
@@ -48,6 +55,8 @@ class Mesh {
   std::vector<std::uint32_t> indices_;
   Bounds bounds_;
   std::uint64_t version_ = 0;
+  std::shared_ptr<const Mesh> coarse_;
+  float coarseError_ = 0;
   mutable std::shared_ptr<void> gpu_;
 };
 

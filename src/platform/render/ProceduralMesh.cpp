@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -16,6 +18,34 @@ namespace {
 std::unordered_map<std::string, std::weak_ptr<Mesh>>& SharedMeshes() {
   static std::unordered_map<std::string, std::weak_ptr<Mesh>> meshes;
   return meshes;
+}
+
+// How far inside a circle of radius r its n straight chords run at their middles.
+float ChordDepth(float r, int n) { return r * (1.0f - std::cos(3.14159265f / static_cast<float>(std::max(n, 3)))); }
+
+// The round shapes again with half their facets each way, for where they are too
+// small on screen (or in the sun's map) for the difference to show, and how far
+// that stand-in's surface strays from the true shape at most.
+std::shared_ptr<Mesh> CoarseRound(const ProceduralMesh& p, float& error) {
+  const int segments = std::max(p.segments / 2, 6), rings = std::max(p.rings / 2, 4);
+  const bool fewerRings = p.shape != "cylinder" && rings < p.rings;
+  if (segments >= p.segments && !fewerRings) return nullptr;
+  if (p.shape == "cylinder") {
+    error = ChordDepth(p.radius, segments);
+    return MeshGenerator::Cylinder(p.radius, p.height, segments);
+  }
+  if (p.shape == "sphere" || p.shape == "capsule") {
+    // Rings run from pole to pole: each chord spans half the angle a segment's does. A
+    // facet's middle is in from both its edges' chords, by at most their sum.
+    error = ChordDepth(p.radius, segments) + ChordDepth(p.radius, 2 * rings);
+    return p.shape == "sphere" ? MeshGenerator::Sphere(p.radius, segments, rings)
+                               : MeshGenerator::Capsule(p.radius, p.height, segments, rings);
+  }
+  if (p.shape == "torus") {
+    error = ChordDepth(p.radius + p.tubeRadius, segments) + ChordDepth(p.tubeRadius, rings);
+    return MeshGenerator::Torus(p.radius, p.tubeRadius, segments, rings);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -59,6 +89,8 @@ void ProceduralMesh::Rebuild() {
     LogError("render", "{}: ProceduralMesh: unknown shape \"{}\", drawing a box", object().Path(), shape);
     built = MeshGenerator::Box(size);
   }
+  float coarseError = 0;
+  if (std::shared_ptr<Mesh> coarse = CoarseRound(*this, coarseError)) built->SetCoarse(std::move(coarse), coarseError);
   // Drop entries of meshes nobody draws any more before adding one.
   for (auto it = shared.begin(); it != shared.end();) it = it->second.expired() ? shared.erase(it) : std::next(it);
   shared[key] = built;

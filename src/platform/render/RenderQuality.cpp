@@ -63,6 +63,7 @@ RenderQuality RenderQuality::Load(const std::filesystem::path& file) {
       ReadNumber(l, "shadowReach", 0.1f, 1.0f, level.shadowReach, where);
       ReadBool(l, "fog", level.fog, where);
       ReadBool(l, "skyDetail", level.skyDetail, where);
+      ReadNumber(l, "coarsePixels", 0.0f, 4.0f, level.coarsePixels, where);
     }
     if (j.contains("trial")) {
       const nlohmann::json& t = j.at("trial");

@@ -27,6 +27,9 @@ struct QualityLevel {
   bool fog = true;
   /// The sky's gradient bent as drawn, or by a cheaper curve.
   bool skyDetail = true;
+  /// Round parts are drawn with half their facets where that moves their surface
+  /// by at most this many of the 3D view's pixels (or of the sun's map's texels); 0 never.
+  float coarsePixels = 0.0f;
 };
 
 /// How the first start picks its level: frames of work timed at each level tried.

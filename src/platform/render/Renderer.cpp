@@ -191,6 +191,8 @@ void Renderer::Gather() {
     item.radius = glm::length(mesh->bounds().extents()) * std::max({axisScale.x, axisScale.y, axisScale.z});
     const Vec3 size = mesh->bounds().extents() * 2.0f * axisScale;
     item.shadowWidth = std::max(std::min(size.x, size.y), std::min(std::max(size.x, size.y), size.z));
+    item.coarse = mesh->coarse();
+    item.coarseError = mesh->coarseError() * std::max({axisScale.x, axisScale.y, axisScale.z});
     item.castShadows = renderer->castShadows;
     item.receiveShadows = renderer->receiveShadows;
     item.transparent = item.material->transparent;
@@ -198,11 +200,16 @@ void Renderer::Gather() {
   }
 }
 
-void Renderer::Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward) {
+void Renderer::Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward, float pixelsPerRadian,
+                       float coarsePixels) {
   const Frustum frustum(viewProjection);
+  const float nearest = std::max(camera_->nearClipPlane, 1e-4f);
   for (DrawItem& item : items_) {
     item.visible = frustum.Sees(item.centre, item.radius);
     item.distance = glm::dot(item.centre - eye, forward);
+    // Measured at the part's nearest possible point, so no facet edge moves more than allowed.
+    const float range = std::max(glm::length(item.centre - eye) - item.radius, nearest);
+    item.drawCoarse = item.coarse && item.coarseError * pixelsPerRadian <= coarsePixels * range;
     if (!item.visible) ++stats_.culled;
   }
   // Solid surfaces from near to far by their centres, so that the depth test
@@ -264,7 +271,8 @@ void Renderer::Render(float) {
     view.eye = Vec3(cameraWorld[3]);
     const Vec3 forward = -Vec3(cameraWorld[2]);
     // 2. What the camera sees, in drawing order.
-    Prepare(viewProjection, view.eye, forward);
+    const float pixelsPerRadian = static_cast<float>(p.target.sceneHeight()) * 0.5f * view.projection[1][1];
+    Prepare(viewProjection, view.eye, forward, pixelsPerRadian, level.coarsePixels);
     stats_.prepareMs = Milliseconds(start, SDL_GetPerformanceCounter());
 
     // 3. The sun's shadow map.
@@ -277,7 +285,7 @@ void Renderer::Render(float) {
       const Mat4 lightViewProjection =
           p.shadow.Fit(light_->Direction(), view.eye, forward, settings.shadowDistance * level.shadowReach,
                        camera_->fieldOfView, aspect());
-      stats_.shadowDrawCalls += p.shadow.Draw(items_, lightViewProjection, p.uploads);
+      stats_.shadowDrawCalls += p.shadow.Draw(items_, lightViewProjection, level.coarsePixels, p.uploads);
       // Surfaces wholly outside the sun's box draw without the map's lookups.
       const Frustum sunBox(lightViewProjection);
       for (DrawItem& item : items_) item.inShadowBox = item.visible && sunBox.Sees(item.centre, item.radius);

@@ -111,7 +111,9 @@ class Renderer : public EngineService {
   bool Start(std::string& error);
   void Gather();
   const Mat4& DrawnMatrix(const Object& object);
-  void Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward);
+  // Culls and orders the items; a stand-in is drawn where its surface moves by at most
+  // coarsePixels, pixelsPerRadian being the view's height in pixels over its field's.
+  void Prepare(const Mat4& viewProjection, Vec3 eye, Vec3 forward, float pixelsPerRadian, float coarsePixels);
   void Release();
   // Make the frame target and the shadow map for the quality level; false when the picture cannot be made.
   bool ApplyQuality(std::string& error);

@@ -232,11 +232,12 @@ void ScenePass::DrawSurfaces(const std::vector<DrawItem>& items, const View& vie
       }
       boundMaterial = item.material;
     }
-    if (item.mesh != boundMesh) {
-      const GpuUploads::MeshBinding gm = uploads.MeshOnGpu(*item.mesh);
+    const Mesh* mesh = item.drawCoarse ? item.coarse : item.mesh;
+    if (mesh != boundMesh) {
+      const GpuUploads::MeshBinding gm = uploads.MeshOnGpu(*mesh);
       glBindVertexArray(gm.vertexArray);
       count = gm.indexCount;
-      boundMesh = item.mesh;
+      boundMesh = mesh;
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));

@@ -74,7 +74,8 @@ Mat4 ShadowPass::Fit(Vec3 dir, Vec3 eye, Vec3 forward, float reach, float fieldO
   return lightProjection * lightView;
 }
 
-int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewProjection, GpuUploads& uploads) {
+int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewProjection, float coarseTexels,
+                     GpuUploads& uploads) {
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   glViewport(0, 0, mapSize_, mapSize_);
   glDepthMask(GL_TRUE);
@@ -98,11 +99,12 @@ int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewPr
   for (const DrawItem& item : items) {
     if (!item.castShadows || item.transparent || item.shadowWidth < texel || !sun.Sees(item.centre, item.radius))
       continue;
-    if (item.mesh != bound) {
-      const GpuUploads::MeshBinding gm = uploads.MeshOnGpu(*item.mesh);
+    const Mesh* mesh = item.coarse && item.coarseError <= coarseTexels * texel ? item.coarse : item.mesh;
+    if (mesh != bound) {
+      const GpuUploads::MeshBinding gm = uploads.MeshOnGpu(*mesh);
       glBindVertexArray(gm.vertexArray);
       count = gm.indexCount;
-      bound = item.mesh;
+      bound = mesh;
     }
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(item.model));
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);

@@ -37,8 +37,10 @@ class ShadowPass {
   /// The sun's view-projection: a box along sunDirection around the view from eye along
   /// forward out to reach metres, for a camera of this vertical field of view (degrees) and aspect.
   Mat4 Fit(Vec3 sunDirection, Vec3 eye, Vec3 forward, float reach, float fieldOfView, float aspect) const;
-  /// Draw the casters into the map; returns the draw calls made.
-  int Draw(const std::vector<DrawItem>& items, const Mat4& lightViewProjection, GpuUploads& uploads);
+  /// Draw the casters into the map, each with its stand-in where that moves its surface by at
+  /// most coarseTexels of the map's texels; returns the draw calls made.
+  int Draw(const std::vector<DrawItem>& items, const Mat4& lightViewProjection, float coarseTexels,
+           GpuUploads& uploads);
 
  private:
   GlProgram program_;
