@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"OverrideValueOfTheWrongType",
                    R"({"version": 1, "objects": [{"prefab": "Wheel", "overrides": [{"type": "Linker", "field": "count", "value": 1.5}]}]})",
                    {"Wheel", "Linker.count", "whole number"}},
+        BrokenCase{"BuiltWhenShownBelowTheTop", OBJ(R"("buildWhenShown": true)"),
+                   {"A/B", "buildWhenShown", "top-level"}},
+        BrokenCase{"BuiltWhenShownWithoutAName", R"({"version": 1, "objects": [{"prefab": "Stage", "buildWhenShown": true}]})",
+                   {"buildWhenShown", "name"}},
+        BrokenCase{"BuiltWhenShownOfTheWrongType",
+                   R"({"version": 1, "objects": [{"name": "S", "buildWhenShown": "yes"}]})", {"buildWhenShown", "true or false"}},
         BrokenCase{"NestedPastTheLimit", "{\"version\": 1, \"objects\": [], \"x\": " + std::string(201, '[') + std::string(201, ']') + "}",
                    {"broken.scene.json", "nested deeper than 200"}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -173,6 +179,90 @@ TEST(SceneFileTest, ReferencesFromTheTopFindTheFirstRootOfTheirNameWithThePath) 
   roots.clear();
   EXPECT_FALSE(SceneFile::Build(*data, *engine, roots, error));
   EXPECT_NE(error.find("Gate/Nowhere"), std::string::npos) << error;
+}
+
+// A top-level entry built when shown: nothing of it is read until its object
+// shows, at the scene's start or later, and then it is built and woken as if
+// it had been there from the load.
+TEST(SceneFileTest, AnEntryBuiltWhenShownIsReadAndBuiltOnlyOnceItShows) {
+  auto engine = MakeEngine();
+  std::string error;
+  auto data = SceneFile::ParseText(R"({"version": 1, "objects": [
+      {"prefab": "Stage", "name": "Later", "active": false, "buildWhenShown": true,
+       "overrides": [{"path": "Actor", "type": "Recorder", "field": "label", "value": "late"}]},
+      {"prefab": "Stage", "name": "Now", "buildWhenShown": true, "position": [5, 0, 0],
+       "overrides": [{"path": "Actor", "type": "Linker", "field": "recorder", "value": "Board"}]},
+      {"name": "Board", "components": [{"type": "Recorder", "label": "board"}]},
+      {"prefab": "Ghost", "name": "Never", "active": false, "buildWhenShown": true}]})",
+                                   "shown.scene.json", engine->registry(), engine->settings(), engine->prefabs(), error);
+  ASSERT_TRUE(data) << error;
+  std::vector<Object*> roots;
+  ASSERT_TRUE(SceneFile::Build(*data, *engine, roots, error)) << error;
+  ASSERT_EQ(roots.size(), 4u);
+  for (Object* r : roots) EXPECT_TRUE(r->children().empty()) << r->name();
+  EXPECT_TRUE(roots[0]->contentPending());
+  EXPECT_EQ(roots[1]->name(), "Now");
+  engine->SwapScene(std::make_unique<Scene>(), roots);
+
+  // Shown at the start: built before the roots after it wake, its references
+  // within the prefab and to a later root resolved; the entry's pose kept, the
+  // prefab root's tag taken.
+  Object* now = engine->Find("Now");
+  ASSERT_NE(now, nullptr);
+  Object* actor = now->Find("Actor");
+  ASSERT_NE(actor, nullptr);
+  EXPECT_FALSE(now->contentPending());
+  EXPECT_EQ(actor->GetComponent<Linker>()->target.Get(), now);
+  EXPECT_EQ(actor->GetComponent<Linker>()->recorder.Get(), engine->Find("Board")->GetComponent<Recorder>());
+  EXPECT_EQ(now->position(), Vec3(5, 0, 0));
+  EXPECT_EQ(now->tag(), "Stage");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"actor:Awake", "actor:OnEnable", "board:Awake", "board:OnEnable"}));
+
+  // Hidden ones stay unread; one shown later is built, woken and started then.
+  Object* later = roots[0];
+  EXPECT_TRUE(later->children().empty());
+  EXPECT_TRUE(roots[3]->children().empty());
+  engine->Frame(1.0 / 60);
+  later->SetActive(true);
+  ASSERT_NE(later->Find("Actor"), nullptr);
+  EXPECT_EQ(later->Find("Actor")->GetComponent<Linker>()->target.Get(), later);
+  EXPECT_EQ(later->position(), Vec3(0, 2, 0));
+  engine->Frame(1.0 / 60);
+  EXPECT_EQ(LogOf("late"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+  // Hidden and shown again, it is not built a second time.
+  later->SetActive(false);
+  later->SetActive(true);
+  EXPECT_EQ(later->children().size(), 1u);
+}
+
+// Contents that fail when they show leave their object empty with one error
+// line, and the scene goes on.
+TEST(SceneFileTest, ContentsBuiltWhenShownThatFailLeaveTheirObjectEmpty) {
+  auto engine = MakeEngine();
+  std::string error;
+  auto data = SceneFile::ParseText(R"({"version": 1, "objects": [
+      {"prefab": "Ghost", "name": "Missing", "buildWhenShown": true},
+      {"prefab": "Wheel", "name": "OwnComponents", "buildWhenShown": true},
+      {"prefab": "Stage", "name": "Dangling", "buildWhenShown": true,
+       "overrides": [{"path": "Actor", "type": "Linker", "field": "recorder", "value": "Nowhere"}]},
+      {"name": "Board", "components": [{"type": "Recorder", "label": "board"}]}]})",
+                                   "failing.scene.json", engine->registry(), engine->settings(), engine->prefabs(), error);
+  ASSERT_TRUE(data) << error;
+  std::vector<Object*> roots;
+  ASSERT_TRUE(SceneFile::Build(*data, *engine, roots, error)) << error;
+  const auto objects = engine->objects().size();
+  testing::internal::CaptureStderr();
+  engine->SwapScene(std::make_unique<Scene>(), roots);
+  const std::string log = testing::internal::GetCapturedStderr();
+  for (const char* piece : {"Ghost", "OwnComponents", "components on its children", "Dangling/Actor", "Nowhere"})
+    EXPECT_NE(log.find(piece), std::string::npos) << piece << " in " << log;
+  EXPECT_EQ(engine->objects().size(), objects);
+  for (const char* name : {"Missing", "OwnComponents", "Dangling"}) {
+    ASSERT_NE(engine->Find(name), nullptr) << name;
+    EXPECT_TRUE(engine->Find(name)->children().empty()) << name;
+    EXPECT_TRUE(engine->Find(name)->components().empty()) << name;
+  }
+  EXPECT_EQ(LogOf("board"), (std::vector<std::string>{"Awake", "OnEnable"}));
 }
 
 TEST(SceneFileTest, PrefabsOneFolderDownAreFoundByFolderAndName) {

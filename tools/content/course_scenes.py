@@ -87,9 +87,11 @@ def scene(name, courses):
                {"prefab": "course/SoundManager"}, {"prefab": "course/Music"},
                {"prefab": "course/Hud", "overrides": [
                    {"path": "GameManager", "type": "GameManager", "field": "Levels", "value": roots}]}]
+    # Only the course played is read and built: the others' roots stay empty and hidden.
     for n in courses:
         objects.append(obj("NoCourse") if n is None else
-                       {"prefab": "courses/" + root_name(n), "overrides": wiring(n)})
+                       {"prefab": "courses/" + root_name(n), "name": root_name(n), "buildWhenShown": True,
+                        "overrides": wiring(n)})
     return {"version": 1, "name": name, "objects": objects}
 
 

@@ -127,9 +127,33 @@ void Engine::CollectTree(Object& root, std::vector<Object*>& out) {
   for (Object* c : root.children_) CollectTree(*c, out);
 }
 
+bool Engine::BuildShownContents(const std::vector<Object*>& tree, const Object& top) {
+  // An object shows when it and each parent up to the top are active, and the top's parent is.
+  auto shows = [&top](const Object& o) {
+    for (const Object* p = &o;; p = p->parent_) {
+      if (!p->activeSelf_) return false;
+      if (p == &top) return !p->parent_ || p->parent_->activeInHierarchy_;
+    }
+  };
+  bool built = false;
+  for (Object* o : tree) {
+    if (!o->pendingContent_ || !shows(*o)) continue;
+    const std::shared_ptr<const PendingContent> content = std::move(o->pendingContent_);
+    o->pendingContent_.reset();
+    std::string error;
+    if (SceneFile::BuildPending(*content, *this, *o, error)) built = true;
+    else LogError("core", "{}", error);
+  }
+  return built;
+}
+
 void Engine::Announce(Object& root) {
   std::vector<Object*> tree;
   CollectTree(root, tree);
+  if (BuildShownContents(tree, root)) {
+    tree.clear();
+    CollectTree(root, tree);
+  }
   for (Object* o : tree) {
     if (o->live_) continue;
     o->live_ = true;
@@ -196,6 +220,17 @@ void Engine::ActiveChanged(Object& changed) {
   if (!changed.live_) return;
   std::vector<Object*> tree;
   CollectTree(changed, tree);
+  if (BuildShownContents(tree, changed)) {
+    tree.clear();
+    CollectTree(changed, tree);
+    // The contents just built go live as an announced tree's do; they wake below with the rest.
+    for (Object* o : tree) {
+      if (o->live_) continue;
+      o->live_ = true;
+      for (auto& c : o->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) GoLive(*b);
+    }
+  }
   std::vector<Object*> woke, slept;
   for (Object* o : tree) {
     const bool now = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
@@ -234,6 +269,7 @@ Object& Engine::CloneDormant(const Object& original, Object* parent) {
     to.SetTag(from.tag_);
     to.layer = from.layer;
     to.activeSelf_ = from.activeSelf_;
+    to.pendingContent_ = from.pendingContent_;
     to.localPosition_ = from.localPosition_;
     to.localRotation_ = from.localRotation_;
     to.localScale_ = from.localScale_;

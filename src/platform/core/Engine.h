@@ -201,6 +201,8 @@ class Engine {
   void DeleteTrees(const std::vector<Object*>& roots);
   void EndLife(Object& root, std::vector<Object*>& doomed);
   void ForgetDoomed(const std::vector<Object*>& doomed);
+  // Builds the held contents of the tree's objects that show once top is live; true when any were built.
+  bool BuildShownContents(const std::vector<Object*>& tree, const Object& top);
   void Wake(Object& object);        // creation and enable handlers of one object
   void GoDormant(Object& object);   // disable handlers of one object
   void CollectTree(Object& root, std::vector<Object*>& out);

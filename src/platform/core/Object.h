@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,6 +16,7 @@ namespace stuntline {
 
 class Engine;
 class Scene;
+struct PendingContent;
 
 class Object {
  public:
@@ -51,6 +53,11 @@ class Object {
   bool destroyPending() const { return destroyPending_; }
   /// Creation order: an object made later has a higher number.
   std::uint64_t serial() const { return serial_; }
+  /// True while the object holds contents of its scene file still to be built:
+  /// they are read and built the first time it shows (see SceneFile).
+  bool contentPending() const { return pendingContent_ != nullptr; }
+  /// Keep contents to build the first time the object shows (scene loader).
+  void HoldContent(std::shared_ptr<const PendingContent> content) { pendingContent_ = std::move(content); }
 
   // Transform.
   Vec3 localPosition() const { return localPosition_; }
@@ -210,6 +217,7 @@ class Object {
   TransformWatcher* transformWatcher_ = nullptr;
   Vec3 renderPosition_{0.0f};
   Quat renderRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::shared_ptr<const PendingContent> pendingContent_;
 };
 
 template <class T, class... Args>

@@ -45,6 +45,16 @@ struct ComponentNode {
   std::vector<FieldValue> fields;
 };
 
+}  // namespace
+
+// A scene entry marked "buildWhenShown", read when its object first shows.
+struct PendingContent {
+  std::string file;
+  json entry;  // without its "buildWhenShown"
+};
+
+namespace {
+
 struct SceneNode {
   std::string name = "Object";
   std::string tag = "Untagged";
@@ -57,6 +67,7 @@ struct SceneNode {
   std::vector<SceneNode> children;
   bool prefabRoot = false;
   std::string origin;  // "file: path" for error messages
+  std::shared_ptr<const PendingContent> pending;  // the rest of a "buildWhenShown" entry
 };
 
 void ShiftScopes(SceneNode& node, int by) {
@@ -332,6 +343,14 @@ struct SceneParser {
 
   SceneNode ParseObject(const json& j, const std::string& parentPath, int scope) {
     if (!j.is_object()) Fail(parentPath, "object: expected a JSON object");
+    if (j.contains("buildWhenShown")) {
+      const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+      const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+      if (scope != -1 || !parentPath.empty())
+        Fail(path, "buildWhenShown: only a scene's top-level objects are built when shown");
+      if (!j["buildWhenShown"].is_boolean()) Fail(path, "buildWhenShown: expected true or false");
+      if (j["buildWhenShown"].get<bool>()) return ParsePending(j);
+    }
     SceneNode node;
     if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) Fail(parentPath, "prefab: expected a prefab name");
@@ -348,7 +367,7 @@ struct SceneParser {
       const std::string finalPath = parentPath.empty() ? node.name : parentPath + "/" + node.name;
       for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* kKeys[] = {"prefab", "name", "tag", "layer", "active", "position", "rotation",
-                                      "euler", "scale", "overrides", "children"};
+                                      "euler", "scale", "overrides", "children", "buildWhenShown"};
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
           Fail(finalPath, "unknown key " + Quoted(it.key()));
       }
@@ -368,7 +387,7 @@ struct SceneParser {
     node.origin = file;
     for (auto it = j.begin(); it != j.end(); ++it) {
       static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                    "euler", "scale", "components", "children"};
+                                    "euler", "scale", "components", "children", "buildWhenShown"};
       if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }))
         Fail(path, "unknown key " + Quoted(it.key()));
     }
@@ -388,6 +407,23 @@ struct SceneParser {
       if (!j["children"].is_array()) Fail(path, "children: expected a list");
       for (const auto& c : j["children"]) node.children.push_back(ParseObject(c, path, scope));
     }
+    return node;
+  }
+
+  // Only the object itself is read now: the entry's name, tag, layer, pose and
+  // active flag. The rest is checked when it is read, as it shows.
+  SceneNode ParsePending(const json& j) {
+    if (!j.contains("name") || !j["name"].is_string())
+      Fail("", "buildWhenShown: the object needs a \"name\" of its own");
+    SceneNode node;
+    ParseTransform(j, node, "");
+    Expand(1, node.name);
+    node.origin = file;
+    auto content = std::make_shared<PendingContent>();
+    content->file = file;
+    content->entry = j;
+    content->entry.erase("buildWhenShown");
+    node.pending = std::move(content);
     return node;
   }
 
@@ -557,6 +593,7 @@ struct Builder {
     o.SetLocalRotation(node.rotation);
     o.SetLocalScale(node.scale);
     if (!node.active) o.SetActive(false);
+    if (node.pending) o.HoldContent(node.pending);
     if (node.prefabRoot) scopes.push_back(&o);
     if (StopRequest::Raised()) Fail(o.Path(), "stopped while loading");
     for (const auto& c : node.components) {
@@ -788,6 +825,42 @@ Object* SceneFile::BuildPrefab(const PrefabData& prefab, Engine& engine, Object*
     return nullptr;
   }
   return root;
+}
+
+bool SceneFile::BuildPending(const PendingContent& content, Engine& engine, Object& object, std::string& error) {
+  SceneNode node;
+  try {
+    SceneParser parser{engine.registry(), engine.settings(), engine.prefabs(), content.file};
+    node = parser.ParseObject(content.entry, "", -1);
+  } catch (const std::exception& e) {
+    error = LoadError(e, content.file);
+    return false;
+  }
+  if (!node.components.empty()) {
+    error = content.file + ": " + object.Path() + ": an object built when shown keeps its components on its children";
+    return false;
+  }
+  Builder b{engine, content.file};
+  // References from the scene's top see its roots as they are now, first of a name in creation order.
+  for (Object* o : engine.objects())
+    if (!o->parent() && !o->persistent() && !o->destroyPending()) b.sceneRoots.push_back(o);
+  std::vector<Object*> built;
+  try {
+    const std::vector<Object*> scopes = node.prefabRoot ? std::vector<Object*>{&object} : std::vector<Object*>{};
+    for (const auto& child : node.children) built.push_back(&b.Create(child, &object, scopes));
+    b.SetFields();
+  } catch (const std::exception& e) {
+    error = LoadError(e, content.file);
+    for (Object* o : built) engine.DiscardDormant(*o);
+    return false;
+  }
+  // What the entry left to its prefab's root.
+  object.SetTag(node.tag);
+  object.layer = node.layer;
+  object.SetLocalPosition(node.position);
+  object.SetLocalRotation(node.rotation);
+  object.SetLocalScale(node.scale);
+  return true;
 }
 
 // ------------------------------------------------------------------ dumping

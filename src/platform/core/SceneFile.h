@@ -18,6 +18,15 @@
 // reference names the object; the field's declared class picks the component.
 // Events bind operations: [{"target": "Path", "type": "Class", "call": "Op", "arg": 3}].
 //
+// A top-level object of a scene marked "buildWhenShown": true (it needs a
+// "name") is made at load as that one object, with its name, tag, layer, pose
+// and active flag; the rest of the entry (a prefab's contents, children,
+// overrides) is read and built the first time the object shows, parents first
+// as at load, and is never built while it stays hidden. References from it to
+// the scene's top find the scene's roots as they are then; nothing outside may
+// refer into it, and its own components go on its children. An error in the
+// contents is logged when it shows, and the object stays empty.
+//
 // Parsing (file reading, prefab expansion, class and field checks) is safe on a
 // worker thread; building the objects runs on the main thread.
 #include <filesystem>
@@ -37,6 +46,7 @@ class Object;
 class Registry;
 struct ProjectSettings;
 struct PrefabData;
+struct PendingContent;
 struct SceneData;
 
 /// Parsed prefabs by name, shared by scene loads (thread-safe).
@@ -69,6 +79,9 @@ class SceneFile {
   static bool Build(const SceneData& scene, Engine& engine, std::vector<Object*>& roots, std::string& error);
   /// Build a prefab's objects, dormant, under parent; null on an error.
   static Object* BuildPrefab(const PrefabData& prefab, Engine& engine, Object* parent, std::string& error);
+  /// Read and build an object's held contents under it, dormant; false with error set
+  /// when they fail, leaving nothing behind.
+  static bool BuildPending(const PendingContent& content, Engine& engine, Object& object, std::string& error);
   /// Number of objects a parsed scene will build.
   static int ObjectCount(const SceneData& scene);
 
