@@ -127,6 +127,14 @@ void Engine::CollectTree(Object& root, std::vector<Object*>& out) {
   for (Object* c : root.children_) CollectTree(*c, out);
 }
 
+bool Engine::CollectShownTree(Object& top, std::vector<Object*>& tree) {
+  CollectTree(top, tree);
+  if (!BuildShownContents(tree, top)) return false;
+  tree.clear();
+  CollectTree(top, tree);
+  return true;
+}
+
 bool Engine::BuildShownContents(const std::vector<Object*>& tree, const Object& top) {
   // An object shows when it and each parent up to the top are active, and the top's parent is.
   auto shows = [&top](const Object& o) {
@@ -147,19 +155,19 @@ bool Engine::BuildShownContents(const std::vector<Object*>& tree, const Object& 
   return built;
 }
 
-void Engine::Announce(Object& root) {
-  std::vector<Object*> tree;
-  CollectTree(root, tree);
-  if (BuildShownContents(tree, root)) {
-    tree.clear();
-    CollectTree(root, tree);
-  }
+void Engine::GoLiveDormant(const std::vector<Object*>& tree) {
   for (Object* o : tree) {
     if (o->live_) continue;
     o->live_ = true;
     for (auto& c : o->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) GoLive(*b);
   }
+}
+
+void Engine::Announce(Object& root) {
+  std::vector<Object*> tree;
+  CollectShownTree(root, tree);
+  GoLiveDormant(tree);
   for (Object* o : tree) o->SetActiveInHierarchy(o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_));
   // Creation handlers run parent first, components in order; a handler may
   // deactivate or destroy what follows, so each object is checked as we go.
@@ -219,18 +227,8 @@ void Engine::ComponentAdded(Component& c) {
 void Engine::ActiveChanged(Object& changed) {
   if (!changed.live_) return;
   std::vector<Object*> tree;
-  CollectTree(changed, tree);
-  if (BuildShownContents(tree, changed)) {
-    tree.clear();
-    CollectTree(changed, tree);
-    // The contents just built go live as an announced tree's do; they wake below with the rest.
-    for (Object* o : tree) {
-      if (o->live_) continue;
-      o->live_ = true;
-      for (auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) GoLive(*b);
-    }
-  }
+  // Contents just built go live as an announced tree's do; they wake below with the rest.
+  if (CollectShownTree(changed, tree)) GoLiveDormant(tree);
   std::vector<Object*> woke, slept;
   for (Object* o : tree) {
     const bool now = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);

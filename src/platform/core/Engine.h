@@ -191,6 +191,7 @@ class Engine {
   Object& CloneDormant(const Object& original, Object* parent);
   Object* BuildPrefabDormant(const PrefabRef& prefab, Object* parent);
   void GoLive(Behaviour& behaviour);
+  void GoLiveDormant(const std::vector<Object*>& tree);  // the tree's objects not yet live, with their behaviours
   void ForgetDeadBehaviours();
   void RunPendingStarts();
   void RunFixedSteps();
@@ -203,6 +204,8 @@ class Engine {
   void ForgetDoomed(const std::vector<Object*>& doomed);
   // Builds the held contents of the tree's objects that show once top is live; true when any were built.
   bool BuildShownContents(const std::vector<Object*>& tree, const Object& top);
+  // The tree under top with the held contents that show built into it; true when any were.
+  bool CollectShownTree(Object& top, std::vector<Object*>& tree);
   void Wake(Object& object);        // creation and enable handlers of one object
   void GoDormant(Object& object);   // disable handlers of one object
   void CollectTree(Object& root, std::vector<Object*>& out);
