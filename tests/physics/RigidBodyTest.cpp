@@ -416,11 +416,11 @@ TEST_F(RigidBodyTest, ColliderLeftByItsBodyStandsStillUntilItGoesToo) {
   }
 }
 
-TEST_F(RigidBodyTest, BodyAndColliderGoingTogetherLeaveTheRestAsIfOneByOne) {
-  // Switched off one after the other, the crate's body and collider leave the world at once;
-  // with a ray cast between them, the collider stands still in the world for that ray and
-  // leaves again. The other bodies move alike.
-  auto ride = [](bool rayBetween) {
+TEST_F(RigidBodyTest, BodyAndCollidersGoingTogetherLeaveTheRestAsIfOneByOne) {
+  // Switched off one after the other, the crate's body and colliders leave the world at once;
+  // with a ray cast after the body or after some of the colliders, those left stand still in
+  // the world for that ray and leave again. The other bodies move alike in every case.
+  auto ride = [](int colliders, const std::vector<int>& order, int rayAfter) {
     Engine own(ProjectSettings::Load(STUNTLINE_ASSET_DIR).value());
     PhysicsWorld& ownWorld = own.AddService<PhysicsWorld>();
     Object& ground = own.CreateObject("Ground");
@@ -438,19 +438,56 @@ TEST_F(RigidBodyTest, BodyAndColliderGoingTogetherLeaveTheRestAsIfOneByOne) {
       box.AddComponent<RigidBody>()->SetVelocity(6.0f * out + Vec3(0.0f, 3.0f, 0.0f));
       moving.push_back(&box);
     }
+    // A row of blocks touching end to end across their way: one heap of contacts that the
+    // flying boxes hit, solved in the order the broadphase keeps its pairs.
+    for (int i = 0; i < 24; ++i) {
+      Object& block = own.CreateObject("Block");
+      block.SetPosition({-6.0f + 0.5f * static_cast<float>(i), 0.25f, 2.5f});
+      block.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+      block.AddComponent<RigidBody>();
+      moving.push_back(&block);
+    }
     Object& crate = BodyFirstCrate(own, {0.0f, 0.5f, 0.0f});
+    // More blocks overlapping the first one: left by the body, they meet each other.
+    for (int i = 1; i < colliders; ++i) crate.AddComponent<BoxCollider>()->SetCenter({0.3f * static_cast<float>(i), 0.0f, 0.0f});
     crate.GetComponent<RigidBody>()->SetKinematic(true);
     own.Frame(kStep);
+    const std::vector<BoxCollider*> blocks = crate.GetComponents<BoxCollider>();
     crate.GetComponent<RigidBody>()->SetEnabled(false);
-    if (rayBetween) ownWorld.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
-    crate.GetComponent<BoxCollider>()->SetEnabled(false);
+    for (std::size_t i = 0; i <= order.size(); ++i) {
+      if (static_cast<int>(i) == rayAfter) {
+        // Before any goes, the ray meets the crate's blocks standing still.
+        auto hit = ownWorld.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
+        if (rayAfter == 0) {
+          EXPECT_TRUE(hit && &hit->collider->object() == &crate);
+        }
+      }
+      if (i < order.size()) blocks[order[i]]->SetEnabled(false);
+    }
     for (int i = 0; i < 80; ++i) own.Frame(kStep);
     return Poses(moving);
   };
-  const std::vector<float> together = ride(false), oneByOne = ride(true);
-  ASSERT_EQ(together.size(), 8u * 7u);
-  EXPECT_EQ(std::memcmp(together.data(), oneByOne.data(), together.size() * sizeof(float)), 0);
-  EXPECT_GT(together[0], 0.05f);  // the boxes did move
+  struct Case {
+    const char* name;
+    int colliders;
+    std::vector<int> order;  // in which the colliders are switched off
+    int rayAfter;            // colliders switched off before the ray; -1: none
+  };
+  const Case cases[] = {
+      {"one collider", 1, {0}, -1},
+      {"three in order", 3, {0, 1, 2}, -1},
+      {"three last first", 3, {2, 0, 1}, -1},
+      {"three last first, a ray after the first", 3, {2, 0, 1}, 1},
+      {"five, a ray after three", 5, {0, 1, 2, 3, 4}, 3},
+      {"five from the middle, a ray after two", 5, {2, 3, 0, 4, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> together = ride(c.colliders, c.order, c.rayAfter), oneByOne = ride(c.colliders, c.order, 0);
+    ASSERT_EQ(together.size(), 32u * 7u);
+    EXPECT_EQ(std::memcmp(together.data(), oneByOne.data(), together.size() * sizeof(float)), 0);
+    EXPECT_GT(together[0], 0.05f);  // the boxes did move
+  }
 }
 
 TEST_F(RigidBodyTest, SleepingBodyWakesWhenTouched) {

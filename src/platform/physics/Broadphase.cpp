@@ -107,6 +107,10 @@ void Broadphase::Skip(const btVector3& aabbMin, const btVector3& aabbMax) {
   events_.push_back({nullptr, false, btDbvtVolume::FromMM(aabbMin, aabbMax)});
 }
 
+void Broadphase::CountMet(int met) {
+  if (met > 0) events_.push_back({nullptr, false, {}, false, met});
+}
+
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
   if (IsHeld(*proxy)) {
@@ -173,7 +177,7 @@ void Broadphase::Flush() {
   for (const Event& e : events_) {
     if (e.leftTree)
       ++left;
-    else if (!e.destroyed)
+    else if (!e.destroyed && e.met < 0)
       ++made;
   }
   if (left >= kBatchBuild) {
@@ -185,14 +189,17 @@ void Broadphase::Flush() {
   } else {
     // What Bullet's createProxy and destroyProxy would have done, in the same order.
     for (const Event& e : events_) {
-      if (!e.proxy)
+      if (e.met >= 0) {
+        if (!m_deferedcollide) m_newpairs += e.met;
+      } else if (!e.proxy) {
         CountSkipped(e.skipped);
-      else if (e.leftTree)
+      } else if (e.leftTree) {
         Leave(*e.proxy);
-      else if (e.destroyed)
+      } else if (e.destroyed) {
         btDbvtBroadphase::destroyProxy(e.proxy, dispatcher_);
-      else
+      } else {
         Insert(*e.proxy);
+      }
     }
   }
   events_.clear();

@@ -34,6 +34,9 @@ class Broadphase : public btDbvtBroadphase {
   /// nothing goes in, but the proxy's number is used up and the pairs its box would have met
   /// are counted, as the two calls would have done.
   void Skip(const btVector3& aabbMin, const btVector3& aabbMax);
+  /// Meetings that proxies skipped or made later would have counted with each other, had they
+  /// been in the trees together: counted in their turn, as the meetings of a proxy put in.
+  void CountMet(int met);
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                  int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
@@ -55,6 +58,7 @@ class Broadphase : public btDbvtBroadphase {
     bool destroyed = false;
     btDbvtVolume skipped;
     bool leftTree = false;
+    int met = -1;  // a count of meetings alone, without a proxy or a box
   };
 
   void Insert(btDbvtProxy& proxy);

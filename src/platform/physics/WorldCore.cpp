@@ -23,6 +23,8 @@ constexpr float kContactOffset = 0.01f;
 constexpr int kBodyGroup = 1;
 constexpr int kStaticGroup = 2;
 constexpr int kAllGroups = -1;
+// Most colliders a removed body's held back: each one removed counts its meetings with those before it.
+constexpr std::size_t kHeldOrphans = 64;
 
 ColliderState* ColliderOfShape(const btCollisionShape* shape) {
   return shape ? static_cast<ColliderState*>(shape->getUserPointer()) : nullptr;
@@ -349,11 +351,14 @@ void WorldCore::Attach(ColliderState& c, bool holdBack) {
   c.localFrame = btTransform(ToBt(collider.ShapeRotation()), ToBt(collider.center_ * world.scale));
 
   if (c.trigger || !c.owner) {
-    Settle();
+    // Held back with the other colliders its body left, not added before them.
+    if (!holdBack) Settle();
     c.lastPose = world.pose;
     if (holdBack) {
-      assert(!c.owner && !heldOrphan_);
-      heldOrphan_ = &c;
+      assert(!c.owner && !gathering_);
+      btVector3 lo, hi;
+      c.build.shape->getAabb(ToBt(c.lastPose) * c.localFrame, lo, hi);
+      heldOrphans_.push_back({&c, btDbvtVolume::FromMM(lo, hi)});
     } else {
       AddObject(c);
     }
@@ -402,14 +407,18 @@ void WorldCore::Reassign(ColliderState& c) {
 
 void WorldCore::RemoveCollider(Collider& collider) {
   ColliderState* c = collider.state_;
-  if (c && c == heldOrphan_) {
+  auto held = std::find_if(heldOrphans_.begin(), heldOrphans_.end(),
+                           [c](const HeldOrphan& h) { return c && h.collider == c; });
+  if (held != heldOrphans_.end()) {
     // Left by its body a moment ago and gone before anything looked: Bullet never gets it. What
     // its coming and going would have left behind (its proxy's number, the pairs it would have
-    // counted) is left in the broadphase all the same.
-    heldOrphan_ = nullptr;
-    btVector3 lo, hi;
-    c->build.shape->getAabb(ToBt(c->lastPose) * c->localFrame, lo, hi);
-    broadphase_.Skip(lo, hi);
+    // counted, the other colliders its body left that it would have met) is left in the
+    // broadphase all the same.
+    int met = 0;
+    for (auto earlier = heldOrphans_.begin(); earlier != held; ++earlier) met += Intersect(earlier->box, held->box) ? 1 : 0;
+    broadphase_.Skip(held->box.Mins(), held->box.Maxs());
+    broadphase_.CountMet(met);
+    held->collider = nullptr;
     Unwatch(*c);
   } else {
     Settle();
@@ -612,9 +621,11 @@ void WorldCore::RemoveBody(RigidBody& rb) {
     DropPairsOf(*c->collider);
     c->owner = OwnerOf(*c, c->chain);
   }
-  // A body's one collider, now still, is usually removed next (its object is going): it joins
-  // the world only when something else touches the world first.
-  const bool holdBack = orphans.size() == 1 && !orphans.front()->owner;
+  // A body's colliders, now still, are usually removed next (their object is going, a scene
+  // switch): they join the world only when something else touches the world first. Not when
+  // another body takes some of them, whose rebuild would come between.
+  const bool holdBack = orphans.size() <= kHeldOrphans &&
+                        std::none_of(orphans.begin(), orphans.end(), [](const ColliderState* c) { return c->owner; });
   for (ColliderState* c : orphans) Attach(*c, holdBack);
 }
 
@@ -644,7 +655,19 @@ void WorldCore::ComputeMassProperties(BodyState& b) {
 }
 
 void WorldCore::Settle() {
-  if (ColliderState* orphan = std::exchange(heldOrphan_, nullptr)) AddObject(*orphan);
+  if (!heldOrphans_.empty()) {
+    // Put in now, in their order; each would have met those of them removed since, before they went.
+    releasing_.swap(heldOrphans_);
+    for (auto held = releasing_.begin(); held != releasing_.end(); ++held) {
+      if (!held->collider) continue;
+      int met = 0;
+      for (auto earlier = releasing_.begin(); earlier != held; ++earlier)
+        met += !earlier->collider && Intersect(earlier->box, held->box) ? 1 : 0;
+      broadphase_.CountMet(met);
+      AddObject(*held->collider);
+    }
+    releasing_.clear();
+  }
   BodyState* gathered = gathering_;
   if (!gathered) return;
   gathering_ = nullptr;

@@ -153,7 +153,14 @@ class WorldCore : public Object::TransformWatcher {
   std::vector<std::uint64_t> droppedPairs_;  // serials whose contact pairs go before the next report
   std::vector<Object*> walk_;
   BodyState* gathering_ = nullptr;     // colliders arriving at its end, not rebuilt yet
-  ColliderState* heldOrphan_ = nullptr;  // left by its body, not in Bullet's world yet
+  // Left by their body (one body's, in the order they were left), not in Bullet's world yet; those
+  // removed since are kept with their box for the meetings the others would have counted.
+  struct HeldOrphan {
+    ColliderState* collider = nullptr;  // null once removed
+    btDbvtVolume box;
+  };
+  std::vector<HeldOrphan> heldOrphans_;
+  std::vector<HeldOrphan> releasing_;
   std::vector<std::size_t> gathered_;  // its number of children after each arrival
 
   std::array<std::uint32_t, 32> layerMasks_;
