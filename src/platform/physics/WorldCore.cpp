@@ -182,7 +182,7 @@ WorldCore::~WorldCore() {
     if (c->object) world_.removeCollisionObject(&*c->object);
     c->collider->state_ = nullptr;
   }
-  for (auto& [object, w] : watched_) const_cast<Object*>(object)->SetTransformWatcher(nullptr);
+  watched_.ForEach([](const Object* object, WatchTable::Watched&) { const_cast<Object*>(object)->SetTransformWatcher(nullptr); });
   for (auto& b : bodies_) {
     if (!b) continue;
     world_.removeRigidBody(&*b->rigid);
@@ -453,17 +453,18 @@ void WorldCore::DropPairsOf(const Collider& c) {
 
 void WorldCore::Watch(ColliderState& c) {
   Object& object = c.collider->object();
-  for (Object* o = &object; o; o = o->parent()) {
-    Watched& w = watched_[o];
-    if (w.below++ == 0) o->SetTransformWatcher(this);
-    c.watched.push_back(o);
-  }
-  // First on its object's list.
-  Watched& own = watched_[&object];
+  // First on its object's list (the entry is used before any other is made: making one may move it).
+  WatchTable::Watched& own = watched_[&object];
   c.nextOnObject = own.own;
   c.previousOnObject = nullptr;
   if (own.own) own.own->previousOnObject = &c;
   own.own = &c;
+  if (own.below++ == 0) object.SetTransformWatcher(this);
+  c.watched.push_back(&object);
+  for (Object* o = object.parent(); o; o = o->parent()) {
+    if (watched_[o].below++ == 0) o->SetTransformWatcher(this);
+    c.watched.push_back(o);
+  }
 }
 
 void WorldCore::Unwatch(ColliderState& c) {
@@ -471,15 +472,15 @@ void WorldCore::Unwatch(ColliderState& c) {
   if (c.nextOnObject) c.nextOnObject->previousOnObject = c.previousOnObject;
   if (c.previousOnObject)
     c.previousOnObject->nextOnObject = c.nextOnObject;
-  else if (auto it = watched_.find(c.watched.front()); it != watched_.end())
-    it->second.own = c.nextOnObject;
+  else if (WatchTable::Watched* own = watched_.Find(c.watched.front()))
+    own->own = c.nextOnObject;
   c.nextOnObject = c.previousOnObject = nullptr;
   for (Object* o : c.watched) {
-    auto it = watched_.find(o);
-    if (it == watched_.end()) continue;
-    if (--it->second.below == 0) {
+    WatchTable::Watched* w = watched_.Find(o);
+    if (!w) continue;
+    if (--w->below == 0) {
       o->SetTransformWatcher(nullptr);
-      watched_.erase(it);
+      watched_.Erase(o);
     }
   }
   c.watched.clear();
@@ -499,9 +500,9 @@ void WorldCore::TransformChanged(Object& object) {
   std::vector<ColliderState*> rewatch;
   for (std::size_t i = 0; i < walk_.size(); ++i) {
     Object* o = walk_[i];
-    auto it = watched_.find(o);
-    if (it == watched_.end()) continue;
-    for (ColliderState* c = it->second.own; c; c = c->nextOnObject) {
+    const WatchTable::Watched* w = watched_.Find(o);
+    if (!w) continue;
+    for (ColliderState* c = w->own; c; c = c->nextOnObject) {
       if (!c->moved) {
         c->moved = true;
         moved_.emplace_back(c->serial, c->slot);

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WatchTable.h"
 
 namespace stuntline {
 class Engine;
@@ -144,11 +144,7 @@ class WorldCore : public Object::TransformWatcher {
   std::uint64_t nextJointOrder_ = 1;
 
   // What each watched object stands for: colliders at or below it, and those on it.
-  struct Watched {
-    int below = 0;
-    ColliderState* own = nullptr;  // the first, linked to the others
-  };
-  std::unordered_map<const Object*, Watched> watched_;
+  WatchTable watched_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> moved_;  // serial and slot of colliders told of a move
   std::vector<std::uint64_t> droppedPairs_;  // serials whose contact pairs go before the next report
   std::vector<Object*> walk_;
