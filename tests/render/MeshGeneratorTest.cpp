@@ -71,6 +71,29 @@ TEST(MeshGenerator, ClosedPrimitivesFaceOutwardsAndEncloseTheirVolume) {
   }
 }
 
+// A hill sunk into the ground: the sphere's triangles that reach above the cut
+// stay as they were, the ones wholly under it go.
+TEST(MeshGenerator, CutSphereKeepsEveryTriangleThatReachesAboveTheCut) {
+  const auto full = MeshGenerator::Sphere(1, 24, 12);
+  auto highest = [](const Mesh& m, std::size_t t) {
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    return std::max({v[idx[t]].position.y, v[idx[t + 1]].position.y, v[idx[t + 2]].position.y});
+  };
+  for (float cut : {0.6f, 0.0f, -0.9f}) {
+    SCOPED_TRACE(cut);
+    const auto hill = MeshGenerator::Sphere(1, 24, 12, cut);
+    ExpectConsistent(*hill, "cut sphere");
+    int above = 0;
+    for (std::size_t t = 0; t < full->indices().size(); t += 3) above += highest(*full, t) > cut;
+    EXPECT_EQ(hill->triangleCount(), above);
+    for (std::size_t t = 0; t < hill->indices().size(); t += 3) EXPECT_GT(highest(*hill, t), cut);
+    EXPECT_LE(hill->bounds().min.y, cut) << "the buried edge is at or under the cut, so no gap shows";
+    EXPECT_NEAR(hill->bounds().max.y, 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(MeshGenerator::Sphere(1, 24, 12, -1)->triangleCount(), full->triangleCount());
+}
+
 TEST(MeshGenerator, PlaneFacesUp) {
   auto plane = MeshGenerator::Plane({4, 2});
   ExpectConsistent(*plane, "plane");

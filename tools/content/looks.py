@@ -57,7 +57,9 @@ def tree(name, x, z, h):
 
 
 def hills(material, spots):
-    return [obj("Hill%d" % i, mesh("sphere", material, radius=r, segments=24, rings=12), position=(x, -r * 0.6, z))
+    # Sunk to 0.6 of their radius: the bands wholly under the ground are left out.
+    return [obj("Hill%d" % i, mesh("sphere", material, radius=r, segments=24, rings=12, cutBelow=0.6),
+                position=(x, -r * 0.6, z))
             for i, (x, z, r) in enumerate(spots)]
 
 

@@ -36,13 +36,20 @@ struct Builder {
 };
 
 // A lat-long grid; shift moves the upper and lower halves apart (capsules).
-std::shared_ptr<Mesh> RoundBody(float radius, float shift, int segments, int rings) {
+// Bands wholly below cutBelow (a share of the radius up from the centre) are left out.
+std::shared_ptr<Mesh> RoundBody(float radius, float shift, int segments, int rings, float cutBelow = -1.0f) {
   segments = std::max(segments, 3);
   rings = std::max(rings, 2);
   if (shift > 0.0f && rings % 2) ++rings;  // an equator ring to split at
+  int lastRow = rings;
+  for (int j = 1; j < rings; ++j)
+    if (std::cos(kPi * j / rings) <= cutBelow) {
+      lastRow = j;
+      break;
+    }
   Builder b;
   std::vector<std::uint32_t> rowStart;
-  for (int j = 0; j <= rings; ++j) {
+  for (int j = 0; j <= lastRow; ++j) {
     const float phi = kPi * j / rings;
     // Capsules repeat the equator: once for the top dome, once for the bottom.
     const int copies = (shift > 0.0f && 2 * j == rings) ? 2 : 1;
@@ -133,8 +140,8 @@ std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int se
   return b.Finish();
 }
 
-std::shared_ptr<Mesh> MeshGenerator::Sphere(float radius, int segments, int rings) {
-  return RoundBody(radius, 0.0f, segments, rings);
+std::shared_ptr<Mesh> MeshGenerator::Sphere(float radius, int segments, int rings, float cutBelow) {
+  return RoundBody(radius, 0.0f, segments, rings, cutBelow);
 }
 
 std::shared_ptr<Mesh> MeshGenerator::Capsule(float radius, float height, int segments, int rings) {

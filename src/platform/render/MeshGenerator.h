@@ -38,8 +38,10 @@ class MeshGenerator {
   static std::shared_ptr<Mesh> Plane(Vec2 size);
   /// A cylinder on the y axis, height along y, with flat caps.
   static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments);
-  /// A sphere of latitude rings and longitude segments.
-  static std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings);
+  /// A sphere of latitude rings and longitude segments; the bands wholly below
+  /// cutBelow (a share of the radius up from the centre, -1 to 1) are left out,
+  /// as a hill's buried part is.
+  static std::shared_ptr<Mesh> Sphere(float radius, int segments, int rings, float cutBelow = -1.0f);
   /// A capsule on the y axis; height is the full length including both domes.
   static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments, int rings);
   /// A ring around the y axis (a tyre lies flat until rotated).

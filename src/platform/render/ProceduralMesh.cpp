@@ -38,7 +38,7 @@ std::shared_ptr<Mesh> CoarseRound(const ProceduralMesh& p, float& error) {
     // Rings run from pole to pole: each chord spans half the angle a segment's does. A
     // facet's middle is in from both its edges' chords, by at most their sum.
     error = ChordDepth(p.radius, segments) + ChordDepth(p.radius, 2 * rings);
-    return p.shape == "sphere" ? MeshGenerator::Sphere(p.radius, segments, rings)
+    return p.shape == "sphere" ? MeshGenerator::Sphere(p.radius, segments, rings, p.cutBelow)
                                : MeshGenerator::Capsule(p.radius, p.height, segments, rings);
   }
   if (p.shape == "torus") {
@@ -51,8 +51,8 @@ std::shared_ptr<Mesh> CoarseRound(const ProceduralMesh& p, float& error) {
 }  // namespace
 
 void ProceduralMesh::Rebuild() {
-  std::string key = fmt::format("{}|{},{},{}|{}|{}|{}|{}|{}", shape, size.x, size.y, size.z, radius, height, tubeRadius,
-                                segments, rings);
+  std::string key = fmt::format("{}|{},{},{}|{}|{}|{}|{}|{}|{}", shape, size.x, size.y, size.z, radius, height,
+                                tubeRadius, segments, rings, cutBelow);
   if (shape == "extrusion") {
     key += fmt::format("|{}{}{}|{},{},{}|{},{},{}|{},{}|", closedProfile, capEnds, pathSubdivisions, up.x, up.y, up.z,
                        side.x, side.y, side.z, uvScale.x, uvScale.y);
@@ -70,7 +70,7 @@ void ProceduralMesh::Rebuild() {
   if (shape == "box") built = MeshGenerator::Box(size);
   else if (shape == "plane") built = MeshGenerator::Plane({size.x, size.z});
   else if (shape == "cylinder") built = MeshGenerator::Cylinder(radius, height, segments);
-  else if (shape == "sphere") built = MeshGenerator::Sphere(radius, segments, rings);
+  else if (shape == "sphere") built = MeshGenerator::Sphere(radius, segments, rings, cutBelow);
   else if (shape == "capsule") built = MeshGenerator::Capsule(radius, height, segments, rings);
   else if (shape == "torus") built = MeshGenerator::Torus(radius, tubeRadius, segments, rings);
   else if (shape == "extrusion") {

@@ -29,6 +29,10 @@ class ProceduralMesh : public MeshFilter {
   /// Segments around; rings from pole to pole (sphere, capsule) or around the tube (torus).
   int segments = 24;
   int rings = 12;
+  /// Sphere: the bands wholly below this share of the radius up from the centre
+  /// are left out (-1 keeps them all; 0.6 keeps a hill whose centre is 0.6 of its
+  /// radius under the ground down to the first ring under it).
+  float cutBelow = -1.0f;
   /// Extrusion: cross-section points, the path and how it is swept.
   std::vector<Vec2> profile;
   std::vector<Vec3> path;

@@ -61,6 +61,7 @@ void RegisterRenderClasses(Registry& registry) {
       // Far above any shape in the game, and small enough to build in a frame.
       .Field("segments", &ProceduralMesh::segments).Range(3, 512)
       .Field("rings", &ProceduralMesh::rings).Range(2, 512)
+      .Field("cutBelow", &ProceduralMesh::cutBelow).Range(-1.0f, 1.0f)
       .Field("profile", &ProceduralMesh::profile)
       .Field("path", &ProceduralMesh::path)
       .Field("closedProfile", &ProceduralMesh::closedProfile)
