@@ -320,6 +320,45 @@ TEST_F(RigidBodyTest, CollidersArrivingOneAfterAnotherAllJoinTheBody) {
   }
 }
 
+TEST_F(RigidBodyTest, EveryBlockOfALongPlankIsFoundWhereItIs) {
+  // A body of a few blocks and one of hundreds (whose blocks the shape keeps in another order
+  // inside): a ray meets the block under it, and a ball lands on the block it falls on.
+  float z = 0.0f;
+  for (int count : {12, 300}) {
+    SCOPED_TRACE(count);
+    Object& plank = engine.CreateDormant("Plank", nullptr);
+    plank.SetPosition({0.0f, 2.0f, z});
+    auto* rb = plank.AddComponent<RigidBody>();
+    rb->SetKinematic(true);
+    std::vector<BoxCollider*> blocks;
+    auto height = [](int i) { return 0.1f + 0.002f * static_cast<float>(i % 50); };
+    for (int i = 0; i < count; ++i) {
+      auto* block = plank.AddComponent<BoxCollider>();
+      block->SetCenter({0.1f * static_cast<float>(i), 0.0f, 0.0f});
+      block->SetSize({0.1f, height(i), 0.5f});
+      blocks.push_back(block);
+    }
+    engine.Announce(plank);
+    for (int k : {0, count / 3, count / 2 + 1, count - 1}) {
+      auto hit = world.Raycast({0.1f * static_cast<float>(k), 5.0f, z}, {0.0f, -1.0f, 0.0f});
+      ASSERT_TRUE(hit) << k;
+      EXPECT_EQ(hit->collider.Get(), blocks[k]) << k;
+      EXPECT_NEAR(hit->point.y, 2.0f + 0.5f * height(k), 1e-3f) << k;
+    }
+    const int k = count - 3;
+    Object& ball = engine.CreateObject("Ball");
+    ball.SetPosition({0.1f * static_cast<float>(k), 3.0f, z});
+    ball.AddComponent<SphereCollider>()->SetRadius(0.04f);
+    ball.AddComponent<RigidBody>()->SetAngularDrag(5.0f);
+    ContactLog& landed = Listen(ball, "ball");
+    Steps(60);
+    ASSERT_FALSE(landed.collisions.empty());
+    EXPECT_EQ(&landed.collisions.front().collider(), blocks[k]);
+    EXPECT_NEAR(ball.position().y, 2.0f + 0.5f * height(k) + 0.04f, 0.02f);
+    z += 3.0f;
+  }
+}
+
 TEST_F(RigidBodyTest, BodyListedAfterItsCollidersRidesAsOneListedBefore) {
   // A scene file may list an object's body after its colliders: they stand still in the world
   // until the body arrives and takes them all. The ride must not tell the two orders apart, in

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsInternal.h"
 
+#include <cstddef>
+
 namespace stuntline::physics_detail {
 
 PoseScale WorldPoseScale(const Object& object) {
@@ -12,6 +14,33 @@ PoseScale WorldPoseScale(const Object& object) {
   out.pose.rotation = glm::normalize(up.pose.rotation * local.pose.rotation);
   out.scale = up.scale * local.scale;
   return out;
+}
+
+void CompoundShape::AddChildren(int count, const btTransform* frames, btCollisionShape* const* shapes) {
+  btDbvt* tree = m_dynamicAabbTree;
+  if (count < kShallowTree || !tree) {
+    for (int i = 0; i < count; ++i) addChildShape(frames[i], shapes[i]);
+    return;
+  }
+  const int first = getNumChildShapes();
+  m_dynamicAabbTree = nullptr;
+  for (int i = 0; i < count; ++i) addChildShape(frames[i], shapes[i]);
+  m_dynamicAabbTree = tree;
+  // The tree puts each box by the nearest it already holds: children in a row, put in their
+  // order, grow it as deep as the row is long (and each one costs its depth). Taken in
+  // bit-reversed order, each one halves a gap the earlier ones left, and it stays shallow.
+  int bits = 0;
+  while ((1 << bits) < count) ++bits;
+  for (unsigned k = 0; k < (1u << bits); ++k) {
+    unsigned reversed = 0;
+    for (int b = 0; b < bits; ++b) reversed |= ((k >> b) & 1u) << (bits - 1 - b);
+    if (reversed >= static_cast<unsigned>(count)) continue;
+    const int index = first + static_cast<int>(reversed);
+    btCompoundShapeChild& child = m_children[index];
+    btVector3 lo, hi;
+    child.m_childShape->getAabb(child.m_transform, lo, hi);
+    child.m_node = tree->insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(static_cast<std::size_t>(index)));
+  }
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {

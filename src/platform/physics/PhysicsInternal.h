@@ -108,6 +108,11 @@ class WorldCore;
 class CompoundShape : public btCompoundShape {
  public:
   using btCompoundShape::btCompoundShape;
+  /// From this many children, AddChildren keeps the children's tree shallow.
+  static constexpr int kShallowTree = 256;
+  /// Add children in their order, as addChildShape would one by one; from kShallowTree of them,
+  /// their boxes go into the children's tree in an order that keeps it shallow.
+  void AddChildren(int count, const btTransform* frames, btCollisionShape* const* shapes);
   void Widen(const btVector3& lo, const btVector3& hi) {
     for (int i = 0; i < 3; ++i) {
       if (m_localAabbMin[i] > lo[i]) m_localAabbMin[i] = lo[i];

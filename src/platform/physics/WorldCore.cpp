@@ -780,11 +780,15 @@ void WorldCore::RebuildBody(BodyState& b) {
   ComputeMassProperties(b);
 
   const Vec3 com = rb.hasCustomCenterOfMass_ ? rb.customCenterOfMass_ : b.naturalCom;
+  childFrames_.clear();
+  childShapes_.clear();
   for (std::size_t i = 0; i < b.children.size(); ++i) {
     ColliderState* c = b.children[i];
     c->childIndex = static_cast<int>(i);
-    b.compound->addChildShape(Shift(-com) * c->frameInBody, c->build.shape.get());
+    childFrames_.push_back(Shift(-com) * c->frameInBody);
+    childShapes_.push_back(c->build.shape.get());
   }
+  b.compound->AddChildren(static_cast<int>(b.children.size()), childFrames_.data(), childShapes_.data());
   const btVector3 shift = objectPose.getBasis() * ToBt(com - b.com);
   rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
   b.com = com;

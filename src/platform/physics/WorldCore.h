@@ -171,6 +171,8 @@ class WorldCore : public Object::TransformWatcher {
   std::vector<ContactPoint> points_;
   std::vector<BodyState*> writeOrder_;
   std::vector<ColliderState*> reassign_;
+  std::vector<btTransform> childFrames_;  // a rebuilt body's children, handed over at once
+  std::vector<btCollisionShape*> childShapes_;
 
   // The answers of BodyOn for the objects asked last, good until a body comes or goes.
   struct BodyOnObject {
