@@ -79,6 +79,16 @@ TEST_F(AudioClipTest, BrokenFilesGiveAnErrorNamingTheFile) {
   error.clear();
   EXPECT_EQ(AudioClip::Load(Write("headers.ogg", whole.substr(0, 40)), error), nullptr);
   EXPECT_NE(error.find("headers.ogg"), std::string::npos) << error;
+
+  // Damaged in the middle with its last page whole (a third of it is lost):
+  // it keeps the length that page gives, and what is lost plays as silence.
+  std::string damaged = whole;
+  for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 200; ++i) damaged[i] = '\x5a';
+  auto hurt = AudioClip::Load(Write("damaged.ogg", damaged), error);
+  ASSERT_NE(hurt, nullptr) << error;
+  EXPECT_EQ(hurt->frames(), full->frames());
+  EXPECT_EQ(static_cast<std::int64_t>(hurt->samples().size()), full->frames());
+  EXPECT_EQ(hurt->samples().back(), 0);
 }
 
 TEST_F(AudioClipTest, ABrokenAssetPlaysSilenceWithoutStoppingTheGame) {
@@ -125,6 +135,11 @@ TEST(AudioAssetsTest, TheGamesSoundsLoadAsShipped) {
     std::string error;
     auto clip = AudioClip::Load(file, error);
     ASSERT_NE(clip, nullptr) << error;
+    // The length known before decoding is the decoded one: a run without a
+    // sound device, which never decodes, ends each sound when a device would.
+    const std::int64_t frames = clip->frames();
+    EXPECT_EQ(static_cast<std::int64_t>(clip->samples().size()), frames * clip->channels()) << c.name;
+    EXPECT_EQ(clip->frames(), frames) << c.name;
     EXPECT_EQ(clip->sampleRate(), 22050) << c.name;
     EXPECT_EQ(clip->channels(), 1) << c.name;
     EXPECT_GE(clip->duration(), c.minSeconds) << c.name;

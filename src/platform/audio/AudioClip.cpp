@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/AssetReader.h"
+#include "platform/core/Log.h"
 
 namespace stuntline {
 namespace {
@@ -51,6 +52,26 @@ sf_count_t WriteNothing(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t Tell(void* user) { return static_cast<Bytes*>(user)->at; }
 
+// Up to frames sample frames, or what the stream holds up to the bound when its
+// length is unknown; the frames read.
+sf_count_t ReadFrames(SNDFILE* sf, int channels, sf_count_t frames, bool lengthUnknown, std::vector<std::int16_t>& raw) {
+  sf_count_t read = 0;
+  if (!lengthUnknown) {
+    raw.resize(static_cast<std::size_t>(frames * channels));
+    read = std::max<sf_count_t>(sf_readf_short(sf, raw.data(), frames), 0);
+  } else {
+    const sf_count_t maxFrames = kMaxSamples / channels;
+    constexpr sf_count_t kChunk = 8192;
+    for (sf_count_t got = 1; got > 0 && read < maxFrames;) {
+      raw.resize(static_cast<std::size_t>((read + kChunk) * channels));
+      got = sf_readf_short(sf, raw.data() + read * channels, std::min(kChunk, maxFrames - read));
+      read += std::max<sf_count_t>(got, 0);
+    }
+  }
+  raw.resize(static_cast<std::size_t>(read * channels));
+  return read;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
@@ -58,6 +79,24 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
       id_(gNextClipId.fetch_add(1)) {
   assert(sampleRate > 0 && (channels == 1 || channels == 2));
   samples_.resize(samples_.size() - samples_.size() % channels_);
+  frames_ = static_cast<std::int64_t>(samples_.size()) / channels_;
+}
+
+void AudioClip::Decode() const {
+  const std::vector<std::uint8_t> bytes = std::move(encoded_);
+  encoded_.clear();
+  SF_VIRTUAL_IO io{Length, Seek, ReadBytes, WriteNothing, Tell};
+  Bytes source{&bytes};
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &source));
+  const sf_count_t read = sf && info.channels == channels_
+                              ? ReadFrames(sf.get(), channels_, frames_, false, samples_) : 0;
+  // The length was known from the file's end: a stream damaged on the way plays
+  // silence for what it lost, so the clip lasts what it always said it would.
+  if (read < frames_ || (sf && sf_error(sf.get()) != SF_ERR_NO_ERROR))
+    LogWarning("audio", "sound \"{}\": decoded {} of its {} frames; the rest plays as silence", name_,
+               static_cast<long long>(read), static_cast<long long>(frames_));
+  samples_.resize(static_cast<std::size_t>(frames_ * channels_), 0);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
@@ -87,25 +126,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
                         info.channels, info.samplerate, static_cast<long long>(info.frames));
     return nullptr;
   }
-  const sf_count_t maxFrames = kMaxSamples / info.channels;
-  std::vector<std::int16_t> raw;
-  sf_count_t read = 0;
-  if (!lengthUnknown) {
-    raw.resize(static_cast<std::size_t>(info.frames * info.channels));
-    read = sf_readf_short(sf.get(), raw.data(), info.frames);
-  } else {
-    constexpr sf_count_t kChunk = 8192;
-    for (sf_count_t got = 1; got > 0 && read < maxFrames;) {
-      raw.resize(static_cast<std::size_t>((read + kChunk) * info.channels));
-      got = sf_readf_short(sf.get(), raw.data() + read * info.channels, std::min(kChunk, maxFrames - read));
-      read += std::max<sf_count_t>(got, 0);
-    }
+  // Vorbis whose length its last page gives waits compressed for its first play.
+  if (!lengthUnknown && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG &&
+      (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS && info.channels <= 2) {
+    auto clip = std::make_shared<AudioClip>(file.stem().string(), info.samplerate, info.channels,
+                                            std::vector<std::int16_t>{});
+    clip->frames_ = info.frames;
+    sf.reset();  // done with the bytes before they move into the clip
+    if (info.frames > 0) clip->encoded_ = std::move(bytes);
+    return clip;
   }
+  std::vector<std::int16_t> raw;
+  ReadFrames(sf.get(), info.channels, info.frames, lengthUnknown, raw);
   if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
     error = fmt::format("sound \"{}\": {}", file.string(), sf_strerror(sf.get()));
     return nullptr;
   }
-  raw.resize(static_cast<std::size_t>(read * info.channels));
 
   int channels = info.channels;
   if (channels > 2) {
