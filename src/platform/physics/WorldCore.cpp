@@ -23,7 +23,8 @@ constexpr float kContactOffset = 0.01f;
 constexpr int kBodyGroup = 1;
 constexpr int kStaticGroup = 2;
 constexpr int kAllGroups = -1;
-// Most colliders a removed body's held back: each one removed counts its meetings with those before it.
+// At most this many colliders left by a removed body are held back: each one removed then counts
+// its meetings with those left before it.
 constexpr std::size_t kHeldOrphans = 64;
 
 ColliderState* ColliderOfShape(const btCollisionShape* shape) {
