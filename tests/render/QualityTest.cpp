@@ -21,6 +21,8 @@ TEST(RenderQuality, TheShippedFileSetsLevelsThatDrawLessFromHighToLow) {
   EXPECT_LE(low.renderScale, medium.renderScale);
   EXPECT_LE(medium.samples, high.samples);
   EXPECT_LE(low.shadowTaps, high.shadowTaps);
+  EXPECT_GE(low.coarsePixels, medium.coarsePixels) << "round parts lose facets sooner at lower levels";
+  EXPECT_GE(medium.coarsePixels, high.coarsePixels);
   for (Quality q : {Quality::Low, Quality::Medium, Quality::High}) {
     EXPECT_TRUE(table.Level(q).shadows) << RenderQuality::Name(q) << ": the bike keeps its shadow on every level";
     EXPECT_EQ(RenderQuality::Parse(RenderQuality::Name(q)), q);
