@@ -1,18 +1,30 @@
 // How a scene's cost grows with its size: scenes of 10 000 and 100 000 objects
 // loaded from a file, run for their first frame and torn down by a switch to an
-// empty scene. Each phase is a counter in milliseconds; going from 10 000 to
-// 100 000 objects, no phase may grow by much more than the tenfold work (at
-// most 15x). Kinds: plain objects; behaviours that look an object up by name in
-// their set-up; references between objects written in the file (resolved at
-// load); static box colliders; dynamic bodies, spaced apart so that none
-// touches another. Phases are timed in the process's CPU time (the scene file is
-// parsed on a worker thread), so a busy machine's waits do not count.
+// empty scene. Going from 10 000 to 100 000 objects, no phase may grow by much
+// more than the tenfold work (at most 15x). Kinds: plain objects; behaviours that
+// look an object up by name in their set-up; references between objects written
+// in the file (resolved at load); static box colliders; dynamic bodies, spaced
+// apart so that none touches another.
+//
+// Each kind is one row: every iteration runs both sizes side by side, and the row
+// gives each phase's median over the iterations at both sizes and their ratio
+// (`_x`). Phases are measured in the process's CPU time (the scene file is parsed
+// on a worker thread, so a busy machine's waits do not count) and, where the
+// kernel allows it, in user-space instructions (the steady measure on a loaded
+// machine), cycles and last-level cache misses. The label names the phases over
+// the bound, judged by instructions where counted, else by CPU time.
+// STUNTLINE_SCALE_REPEATS sets the iterations (5 unless told).
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "PhaseCounters.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -85,61 +97,104 @@ std::filesystem::path WriteScene(Kind kind, int count) {
   return dir;
 }
 
-void BM_Scene(benchmark::State& state, Kind kind) {
-  SetLogVerbose(false);
-  const int count = static_cast<int>(state.range(0));
-  const auto dir = WriteScene(kind, count);
-  auto settings = ProjectSettings::Defaults(dir);
-  settings.buildList = {"Empty", "Big"};
-  auto cpuMs = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-  };
-  double load = 0, firstFrame = 0, teardown = 0;
-  for (auto _ : state) {
-    Engine engine(settings);
-    RegisterPhysicsClasses(engine.registry());
-    engine.registry().Class<Seeker>("Seeker").Field("target", &Seeker::target).Field("found", &Seeker::found);
-    engine.AddService<PhysicsWorld>();
-    engine.scenes().SetDeterministic(true);
+constexpr std::array<int, 2> kSizes = {10000, 100000};
+constexpr double kBound = 15;
 
-    const double t0 = cpuMs();
-    if (!engine.scenes().LoadSceneNow("Big")) state.SkipWithError("the scene did not load");
-    const double t1 = cpuMs();
-    engine.Frame(1.0 / 50);  // one physics step
-    const double t2 = cpuMs();
-    if (!engine.scenes().LoadSceneNow("Empty")) state.SkipWithError("the empty scene did not load");
-    const double t3 = cpuMs();
-    load += t1 - t0;
-    firstFrame += t2 - t1;
-    teardown += t3 - t2;
-    if (engine.objects().size() != 0) state.SkipWithError("objects left after the switch");
-  }
-  const auto avg = benchmark::Counter::kAvgIterations;
-  state.counters["load_ms"] = benchmark::Counter(load, avg);
-  state.counters["first_frame_ms"] = benchmark::Counter(firstFrame, avg);
-  state.counters["teardown_ms"] = benchmark::Counter(teardown, avg);
-  state.counters["objects"] = count;
+enum Phase { Load, FirstFrame, Teardown, kPhaseCount };
+constexpr std::array<const char*, kPhaseCount> kPhaseNames = {"load", "first_frame", "teardown"};
+
+using Phases = std::array<PhaseCounters::Reading, kPhaseCount>;
+
+// One scene of one size: loaded, stepped once and switched away from.
+Phases RunScene(benchmark::State& state, const ProjectSettings& settings, const PhaseCounters& counters) {
+  Engine engine(settings);
+  RegisterPhysicsClasses(engine.registry());
+  engine.registry().Class<Seeker>("Seeker").Field("target", &Seeker::target).Field("found", &Seeker::found);
+  engine.AddService<PhysicsWorld>();
+  engine.scenes().SetDeterministic(true);
+
+  const auto start = counters.Read();
+  if (!engine.scenes().LoadSceneNow("Big")) state.SkipWithError("the scene did not load");
+  const auto loaded = counters.Read();
+  engine.Frame(1.0 / 50);  // one physics step
+  const auto stepped = counters.Read();
+  if (!engine.scenes().LoadSceneNow("Empty")) state.SkipWithError("the empty scene did not load");
+  const auto emptied = counters.Read();
+  if (engine.objects().size() != 0) state.SkipWithError("objects left after the switch");
+  return {loaded - start, stepped - loaded, emptied - stepped};
 }
 
-BENCHMARK_CAPTURE(BM_Scene, Plain, Kind::Plain)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, Seekers, Kind::Seekers)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, References, Kind::References)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, StaticColliders, Kind::StaticColliders)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scene, DynamicBodies, Kind::DynamicBodies)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void BM_Scene(benchmark::State& state, Kind kind) {
+  SetLogVerbose(false);
+  // Opened before any scene so that every parser thread is counted.
+  const PhaseCounters counters;
+  std::array<ProjectSettings, kSizes.size()> settings;
+  for (size_t s = 0; s < kSizes.size(); ++s) {
+    settings[s] = ProjectSettings::Defaults(WriteScene(kind, kSizes[s]));
+    settings[s].buildList = {"Empty", "Big"};
+  }
+  std::array<std::vector<Phases>, kSizes.size()> runs;
+  for (auto _ : state)
+    for (size_t s = 0; s < kSizes.size(); ++s) runs[s].push_back(RunScene(state, settings[s], counters));
+
+  // The median of one measure of one phase at one size.
+  auto median = [&](size_t size, int phase, auto measure) {
+    std::vector<double> values;
+    for (const Phases& run : runs[size]) values.push_back(measure(run[phase]));
+    return Median(std::move(values));
+  };
+  auto ratio = [](double small, double large) { return small > 0 ? large / small : 0; };
+  std::string over;
+  for (int phase = 0; phase < kPhaseCount; ++phase) {
+    const std::string name = kPhaseNames[phase];
+    auto cpu = [](const PhaseCounters::Reading& r) { return r.cpuMs; };
+    const double cpuSmall = median(0, phase, cpu), cpuLarge = median(1, phase, cpu);
+    state.counters[name + "_ms_10k"] = cpuSmall;
+    state.counters[name + "_ms_100k"] = cpuLarge;
+    state.counters[name + "_ms_x"] = ratio(cpuSmall, cpuLarge);
+    double verdict = ratio(cpuSmall, cpuLarge);
+    if (counters.Counting()) {
+      auto event = [](PhaseCounters::Event e) { return [e](const PhaseCounters::Reading& r) { return r.events[e]; }; };
+      const double instrSmall = median(0, phase, event(PhaseCounters::Instructions));
+      const double instrLarge = median(1, phase, event(PhaseCounters::Instructions));
+      const double missSmall = median(0, phase, event(PhaseCounters::CacheMisses));
+      const double missLarge = median(1, phase, event(PhaseCounters::CacheMisses));
+      state.counters[name + "_instr_10k"] = instrSmall;
+      state.counters[name + "_instr_100k"] = instrLarge;
+      state.counters[name + "_instr_x"] = ratio(instrSmall, instrLarge);
+      state.counters[name + "_cycles_x"] = ratio(median(0, phase, event(PhaseCounters::Cycles)),
+                                                 median(1, phase, event(PhaseCounters::Cycles)));
+      state.counters[name + "_llc_miss_10k"] = missSmall;
+      state.counters[name + "_llc_miss_100k"] = missLarge;
+      state.counters[name + "_llc_miss_x"] = ratio(missSmall, missLarge);
+      verdict = ratio(instrSmall, instrLarge);
+    }
+    if (verdict > kBound) over += (over.empty() ? "over 15x: " : ", ") + name;
+  }
+  state.counters["repeats"] = static_cast<double>(runs[0].size());
+  state.SetLabel(over.empty() ? (counters.Counting() ? "within 15x by instructions" : "within 15x by CPU time") : over);
+}
+
+int Repeats() {
+  const char* text = std::getenv("STUNTLINE_SCALE_REPEATS");
+  const int repeats = text ? std::atoi(text) : 0;
+  return repeats > 0 ? repeats : 5;
+}
+
+const bool kRegistered = [] {
+  for (Kind kind : {Kind::Plain, Kind::Seekers, Kind::References, Kind::StaticColliders, Kind::DynamicBodies})
+    benchmark::RegisterBenchmark((std::string("BM_Scene/") + KindName(kind)).c_str(), BM_Scene, kind)
+        ->Iterations(Repeats())
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace stuntline
