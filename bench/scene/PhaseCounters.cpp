@@ -13,12 +13,13 @@
 namespace stuntline {
 namespace {
 
-int OpenCounter(std::uint64_t config, int& error) {
+int OpenCounter(std::uint32_t type, std::uint64_t config, int& error) {
   perf_event_attr attr{};
   attr.size = sizeof attr;
-  attr.type = PERF_TYPE_HARDWARE;
+  attr.type = type;
   attr.config = config;
-  attr.exclude_kernel = 1;
+  // A fault is taken in the kernel on the program's behalf: counted wherever it is served.
+  attr.exclude_kernel = type == PERF_TYPE_HARDWARE;
   attr.exclude_hv = 1;
   // Threads started later count into this counter; a read sums the live ones too.
   attr.inherit = 1;
@@ -33,15 +34,17 @@ int OpenCounter(std::uint64_t config, int& error) {
 
 PhaseCounters::PhaseCounters() {
   fds_.fill(-1);
-  constexpr std::array<std::uint64_t, kEventCount> kConfigs = {
-      PERF_COUNT_HW_INSTRUCTIONS, PERF_COUNT_HW_CPU_CYCLES, PERF_COUNT_HW_CACHE_MISSES};
   int error = 0;
-  for (int i = 0; i < kEventCount; ++i) fds_[i] = OpenCounter(kConfigs[i], error);
+  fds_[Instructions] = OpenCounter(PERF_TYPE_HARDWARE, PERF_COUNT_HW_INSTRUCTIONS, error);
+  fds_[Cycles] = OpenCounter(PERF_TYPE_HARDWARE, PERF_COUNT_HW_CPU_CYCLES, error);
+  fds_[CacheMisses] = OpenCounter(PERF_TYPE_HARDWARE, PERF_COUNT_HW_CACHE_MISSES, error);
+  int faultError = 0;
+  fds_[PageFaults] = OpenCounter(PERF_TYPE_SOFTWARE, PERF_COUNT_SW_PAGE_FAULTS, faultError);
   // Instructions are the point; cycles or cache misses alone are not worth reporting.
   if (fds_[Instructions] < 0) {
-    for (int& fd : fds_) {
-      if (fd >= 0) close(fd);
-      fd = -1;
+    for (int i : {Cycles, CacheMisses}) {
+      if (fds_[i] >= 0) close(fds_[i]);
+      fds_[i] = -1;
     }
     static bool said = false;
     if (!said) {

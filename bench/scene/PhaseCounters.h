@@ -1,9 +1,11 @@
 // Counts of a stretch of the process's work: CPU time and, where the kernel
 // lets a process count itself, user-space instructions, cycles and last-level
 // cache misses of every thread (threads started after the counters opened, such
-// as the scene file's parser, are counted with their parent). The instruction
-// count barely moves when other programs load the machine, so it is the steady
-// measure; the cache misses tell a memory-bound cost from added work.
+// as the scene file's parser, are counted with their parent), and page faults,
+// which any kernel counts. The instruction count barely moves when other
+// programs load the machine, so it is the steady measure; the cache misses and
+// the faults (first touches of fresh memory) tell a memory-bound cost from added
+// work.
 #pragma once
 
 #include <array>
@@ -13,7 +15,7 @@ namespace stuntline {
 
 class PhaseCounters {
  public:
-  enum Event { Instructions, Cycles, CacheMisses, kEventCount };
+  enum Event { Instructions, Cycles, CacheMisses, PageFaults, kEventCount };
 
   struct Reading {
     double cpuMs = 0;
@@ -26,8 +28,8 @@ class PhaseCounters {
   PhaseCounters(const PhaseCounters&) = delete;
   PhaseCounters& operator=(const PhaseCounters&) = delete;
 
-  /// Whether the hardware counters are counting
-  bool Counting() const { return fds_[Instructions] >= 0; }
+  /// Whether this event is counted; the hardware ones come or go together
+  bool Counting(Event event) const { return fds_[event] >= 0; }
 
   /// The totals so far; a phase is the difference of two readings
   Reading Read() const;

@@ -11,7 +11,7 @@
 // (`_x`). Phases are measured in the process's CPU time (the scene file is parsed
 // on a worker thread, so a busy machine's waits do not count) and, where the
 // kernel allows it, in user-space instructions (the steady measure on a loaded
-// machine), cycles and last-level cache misses. The label names the phases over
+// machine), cycles and last-level cache misses, and in page faults. The label names the phases over
 // the bound, judged by instructions where counted, else by CPU time.
 // STUNTLINE_SCALE_REPEATS sets the iterations (5 unless told).
 #include <benchmark/benchmark.h>
@@ -160,8 +160,15 @@ void BM_Scene(benchmark::State& state, Kind kind) {
     state.counters[name + "_ms_100k"] = cpuLarge;
     state.counters[name + "_ms_x"] = ratio(cpuSmall, cpuLarge);
     double verdict = ratio(cpuSmall, cpuLarge);
-    if (counters.Counting()) {
-      auto event = [](PhaseCounters::Event e) { return [e](const PhaseCounters::Reading& r) { return r.events[e]; }; };
+    auto event = [](PhaseCounters::Event e) { return [e](const PhaseCounters::Reading& r) { return r.events[e]; }; };
+    if (counters.Counting(PhaseCounters::PageFaults)) {
+      const double faultsSmall = median(0, phase, event(PhaseCounters::PageFaults));
+      const double faultsLarge = median(1, phase, event(PhaseCounters::PageFaults));
+      state.counters[name + "_faults_10k"] = faultsSmall;
+      state.counters[name + "_faults_100k"] = faultsLarge;
+      state.counters[name + "_faults_x"] = ratio(faultsSmall, faultsLarge);
+    }
+    if (counters.Counting(PhaseCounters::Instructions)) {
       const double instrSmall = median(0, phase, event(PhaseCounters::Instructions));
       const double instrLarge = median(1, phase, event(PhaseCounters::Instructions));
       const double missSmall = median(0, phase, event(PhaseCounters::CacheMisses));
@@ -179,7 +186,7 @@ void BM_Scene(benchmark::State& state, Kind kind) {
     if (verdict > kBound) over += (over.empty() ? "over 15x: " : ", ") + name;
   }
   state.counters["repeats"] = static_cast<double>(runs[0].size());
-  state.SetLabel(over.empty() ? (counters.Counting() ? "within 15x by instructions" : "within 15x by CPU time") : over);
+  state.SetLabel(over.empty() ? (counters.Counting(PhaseCounters::Instructions) ? "within 15x by instructions" : "within 15x by CPU time") : over);
 }
 
 int Repeats() {
