@@ -1,9 +1,10 @@
 // The broadphase inside the physics module: a proxy skipped (made and destroyed
 // again before anything looked) leaves the trees and the pair bookkeeping as the
-// two calls would have, and the blocks a large build takes go back when the tree
-// goes.
+// two calls would have, a large build orders its leaves in space with ties in
+// creation order, and the blocks a large build takes go back when the tree goes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/physics/Broadphase.h"
@@ -67,6 +68,39 @@ TEST(BroadphaseTest, SkippedProxyLeavesWhatMakingAndDestroyingItWould) {
               made.getOverlappingPairCache()->getNumOverlappingPairs());
     // The next proxy gets the same number either way.
     EXPECT_EQ(skipped.Add(V(0, 0, 0), V(1, 1, 1))->m_uniqueId, made.Add(V(0, 0, 0), V(1, 1, 1))->m_uniqueId);
+  }
+}
+
+TEST(BroadphaseTest, LargeBuildLaysLeavesOutInSpaceWithTiesInCreationOrder) {
+  // Made right to left, four boxes at each place, over more places than one sorting digit holds.
+  constexpr int kPlaces = 512, kEach = 4;
+  static_assert(kPlaces * kEach >= static_cast<int>(Broadphase::kBatchBuild));
+  OwningBroadphase bp;
+  for (int place = kPlaces - 1; place >= 0; --place)
+    for (int k = 0; k < kEach; ++k) {
+      const float x = 3.0f * static_cast<float>(place);
+      bp.Add(V(x, 0, 0), V(x + 1, 1, 1));
+    }
+  bp.Flush();
+  std::vector<const btBroadphaseProxy*> leaves;
+  std::function<void(const btDbvtNode*)> walk = [&](const btDbvtNode* node) {
+    if (node->isleaf()) {
+      leaves.push_back(static_cast<const btBroadphaseProxy*>(node->data));
+      return;
+    }
+    walk(node->childs[0]);
+    walk(node->childs[1]);
+  };
+  ASSERT_NE(bp.m_sets[0].m_root, nullptr);
+  walk(bp.m_sets[0].m_root);
+  ASSERT_EQ(leaves.size(), bp.proxies.size());
+  for (std::size_t i = 1; i < leaves.size(); ++i) {
+    SCOPED_TRACE(i);
+    const float before = leaves[i - 1]->m_aabbMin.x(), at = leaves[i]->m_aabbMin.x();
+    ASSERT_LE(before, at);
+    if (before == at) {
+      ASSERT_LT(leaves[i - 1]->m_uniqueId, leaves[i]->m_uniqueId);
+    }
   }
 }
 

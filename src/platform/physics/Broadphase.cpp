@@ -1,6 +1,5 @@
 #include "platform/physics/Broadphase.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -348,9 +347,17 @@ btDbvtNode* Broadphase::BuildTree(const std::vector<btDbvtProxy*>& proxies, floa
     }
     item.code = Spread(cell[0]) | (Spread(cell[1]) << 1) | (Spread(cell[2]) << 2);
   }
-  // Ties broken by creation order, so the tree does not depend on where proxies sit in memory.
-  std::sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return a.code != b.code ? a.code < b.code : a.order < b.order; });
+  // Sorted by code, ties in creation order (so the tree does not depend on where proxies sit in
+  // memory): the items come in creation order, and a stable radix sort keeps it among equal codes,
+  // ten bits a pass, in time linear in their number.
+  std::vector<Item> sorted(items.size());
+  for (int shift = 0; shift < 30; shift += 10) {
+    std::size_t start[1025] = {};
+    for (const Item& item : items) ++start[((item.code >> shift) & 1023u) + 1];
+    for (std::size_t digit = 1; digit < 1025; ++digit) start[digit] += start[digit - 1];
+    for (const Item& item : items) sorted[start[(item.code >> shift) & 1023u]++] = item;
+    items.swap(sorted);
+  }
 
   // A leaf for each proxy and a node for each pair of neighbours: 2n - 1 in one block.
   const SlotBlocks::Run run = SlotBlocks::Take(2 * items.size() - 1, sizeof(btDbvtNode));
