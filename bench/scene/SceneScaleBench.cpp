@@ -164,9 +164,9 @@ void BM_Scene(benchmark::State& state, Kind kind) {
     if (counters.Counting(PhaseCounters::PageFaults)) {
       const double faultsSmall = median(0, phase, event(PhaseCounters::PageFaults));
       const double faultsLarge = median(1, phase, event(PhaseCounters::PageFaults));
+      // No ratio: the smaller scene often reuses memory the allocator kept and takes no fault.
       state.counters[name + "_faults_10k"] = faultsSmall;
       state.counters[name + "_faults_100k"] = faultsLarge;
-      state.counters[name + "_faults_x"] = ratio(faultsSmall, faultsLarge);
     }
     if (counters.Counting(PhaseCounters::Instructions)) {
       const double instrSmall = median(0, phase, event(PhaseCounters::Instructions));
