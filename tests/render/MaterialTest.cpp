@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+#include <tuple>
+#include <map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -134,6 +137,60 @@ TEST_F(MaterialTest, RoundProceduralMeshesCarryAStandInWithFewerFacetsWithinItsS
   replaced.SetCoarse(std::make_shared<Mesh>(), 0.1f);
   replaced.Set({{}, {}, {}}, {0, 1, 2});
   EXPECT_FALSE(replaced.coarse()) << "a stand-in of geometry that was replaced";
+}
+
+// The sun's map draws only the sun-facing half of a mesh marked closed, which
+// is right only if every edge of it has a face on each side.
+TEST_F(MaterialTest, ProceduralMeshesMarkedClosedHaveAFaceOnEachSideOfEveryEdge) {
+  struct Case {
+    const char* name;
+    std::function<void(ProceduralMesh&)> set;
+    bool closed;
+  };
+  const std::vector<Vec2> outline{{-1, 0}, {1, 0}, {1, 0.5f}, {-1, 0.5f}};
+  const std::vector<Vec3> path{{0, 0, 0}, {4, 0, 0}, {8, 2, 0}};
+  const Case cases[] = {
+      {"box", [](ProceduralMesh& m) { m.shape = "box"; }, true},
+      {"sphere", [](ProceduralMesh& m) { m.shape = "sphere"; }, true},
+      {"capsule", [](ProceduralMesh& m) { m.shape = "capsule"; }, true},
+      {"cylinder", [](ProceduralMesh& m) { m.shape = "cylinder"; }, true},
+      {"torus", [](ProceduralMesh& m) { m.shape = "torus"; }, true},
+      {"ramp", [&](ProceduralMesh& m) { m.shape = "extrusion"; m.profile = outline; m.path = path; }, true},
+      {"plane", [](ProceduralMesh& m) { m.shape = "plane"; }, false},
+      {"hill", [](ProceduralMesh& m) { m.shape = "sphere"; m.cutBelow = 0.6f; }, false},
+      {"road", [&](ProceduralMesh& m) {
+         m.shape = "extrusion"; m.profile = {{2, 0}, {-2, 0}}; m.path = path; m.closedProfile = false;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* shape = engine.CreateObject(c.name).AddComponent<ProceduralMesh>();
+    c.set(*shape);
+    shape->Rebuild();
+    ASSERT_TRUE(shape->mesh);
+    EXPECT_EQ(shape->mesh->closed(), c.closed);
+    if (!c.closed) continue;
+    for (const Mesh* m : {static_cast<const Mesh*>(shape->mesh.get()), shape->mesh->coarse()}) {
+      if (!m) continue;
+      EXPECT_TRUE(m->closed());
+      // Corners by place (seams repeat a place with other texture coordinates); each
+      // edge walked one way by a face is walked back by another.
+      auto place = [&](std::uint32_t i) {
+        const Vec3 p = glm::round(m->vertices()[i].position * 1e4f);
+        return std::tuple(p.x, p.y, p.z);
+      };
+      std::map<std::pair<std::tuple<float, float, float>, std::tuple<float, float, float>>, int> edges;
+      const auto& idx = m->indices();
+      for (std::size_t t = 0; t < idx.size(); t += 3)
+        for (int k = 0; k < 3; ++k) ++edges[{place(idx[t + k]), place(idx[t + (k + 1) % 3])}];
+      int open = 0;
+      for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (back == edges.end() || back->second != count) ++open;
+      }
+      EXPECT_EQ(open, 0);
+    }
+  }
 }
 
 TEST(TextureGenerator, DescriptionsBuildPicturesAndRejectBadValues) {

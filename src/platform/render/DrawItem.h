@@ -25,6 +25,8 @@ struct DrawItem {
   /// Along the camera's gaze: solids are drawn near to far, transparent surfaces far to near.
   float distance = 0;
   bool castShadows = true;
+  /// The mesh is closed: the sun's map needs only its faces turned to the sun.
+  bool closed = false;
   bool receiveShadows = true;
   /// Inside the sun's shadow box this frame: its pixels look the shadow map up.
   bool inShadowBox = false;

@@ -39,6 +39,7 @@ void Mesh::SetCoarse(std::shared_ptr<const Mesh> coarse, float error) {
 void Mesh::Changed() {
   coarse_.reset();
   coarseError_ = 0;
+  closed_ = false;
   assert(indices_.size() % 3 == 0);
   bounds_ = Bounds{};
   for (const Vertex& v : vertices_) bounds_.Encapsulate(v.position);

@@ -46,6 +46,12 @@ class Mesh {
   float coarseError() const { return coarseError_; }
   void SetCoarse(std::shared_ptr<const Mesh> coarse, float error);
 
+  /// Every face has a neighbour across each edge, so from any side the faces turned
+  /// away lie behind ones turned towards the viewer (a shadow map can skip them).
+  /// Replacing the geometry clears it.
+  bool closed() const { return closed_; }
+  void SetClosed(bool closed) { closed_ = closed; }
+
   /// Where the renderer keeps this mesh's GPU buffers (opaque to everyone else).
   std::shared_ptr<void>& gpuSlot() const { return gpu_; }
 
@@ -57,6 +63,7 @@ class Mesh {
   std::uint64_t version_ = 0;
   std::shared_ptr<const Mesh> coarse_;
   float coarseError_ = 0;
+  bool closed_ = false;
   mutable std::shared_ptr<void> gpu_;
 };
 

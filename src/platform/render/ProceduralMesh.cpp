@@ -89,8 +89,15 @@ void ProceduralMesh::Rebuild() {
     LogError("render", "{}: ProceduralMesh: unknown shape \"{}\", drawing a box", object().Path(), shape);
     built = MeshGenerator::Box(size);
   }
+  const bool closed = shape == "box" || shape == "cylinder" || shape == "capsule" || shape == "torus" ||
+                     (shape == "sphere" && cutBelow <= -1.0f) ||
+                     (shape == "extrusion" && closedProfile && capEnds && profile.size() >= 3);
+  built->SetClosed(closed);
   float coarseError = 0;
-  if (std::shared_ptr<Mesh> coarse = CoarseRound(*this, coarseError)) built->SetCoarse(std::move(coarse), coarseError);
+  if (std::shared_ptr<Mesh> coarse = CoarseRound(*this, coarseError)) {
+    coarse->SetClosed(closed);
+    built->SetCoarse(std::move(coarse), coarseError);
+  }
   // Drop entries of meshes nobody draws any more before adding one.
   for (auto it = shared.begin(); it != shared.end();) it = it->second.expired() ? shared.erase(it) : std::next(it);
   shared[key] = built;

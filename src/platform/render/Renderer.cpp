@@ -194,6 +194,7 @@ void Renderer::Gather() {
     item.coarse = mesh->coarse();
     item.coarseError = mesh->coarseError() * std::max({axisScale.x, axisScale.y, axisScale.z});
     item.castShadows = renderer->castShadows;
+    item.closed = mesh->closed();
     item.receiveShadows = renderer->receiveShadows;
     item.transparent = item.material->transparent;
     items_.push_back(item);

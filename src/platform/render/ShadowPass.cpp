@@ -83,8 +83,13 @@ int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewPr
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
-  // Open shapes (roads) cast too, so both sides are drawn.
+  // Open shapes (roads) cast with both sides. Of a closed one only the faces turned
+  // to the sun are drawn: they are the nearest to it wherever the shape is, so the
+  // map is the same for half the triangles. The sun's view is not mirrored.
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
+  bool culling = false;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(program_.id());
@@ -99,6 +104,11 @@ int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewPr
   for (const DrawItem& item : items) {
     if (!item.castShadows || item.transparent || item.shadowWidth < texel || !sun.Sees(item.centre, item.radius))
       continue;
+    if (item.closed != culling) {
+      culling = item.closed;
+      if (culling) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
     const Mesh* mesh = item.coarse && item.coarseError <= coarseTexels * texel ? item.coarse : item.mesh;
     if (mesh != bound) {
       const GpuUploads::MeshBinding gm = uploads.MeshOnGpu(*mesh);
@@ -111,6 +121,7 @@ int ShadowPass::Draw(const std::vector<DrawItem>& items, const Mat4& lightViewPr
     ++draws;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
   return draws;
 }
 
