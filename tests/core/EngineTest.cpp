@@ -433,6 +433,35 @@ TEST_F(EngineTest, ATypedAssetLoadThatFailsSaysWhy) {
   EXPECT_NE(log.find("tunes/broken.tune: not a tune"), std::string::npos) << log;
 }
 
+// At a scene switch the cache lets go of what only it still holds; what
+// something else holds, and types kept for the run, stay as they are.
+TEST_F(EngineTest, AnAssetOnlyTheCacheHoldsIsReadAgainAfterASceneSwitch) {
+  struct Tune {};
+  struct Paint {};
+  std::vector<std::string> reads;
+  engine->RegisterAssetLoader<Tune>([&reads](Engine&, const std::filesystem::path& path, std::string&) {
+    reads.push_back(path.filename().string());
+    return std::make_shared<Tune>();
+  });
+  engine->RegisterAssetLoader<Paint>(
+      [&reads](Engine&, const std::filesystem::path& path, std::string&) {
+        reads.push_back(path.filename().string());
+        return std::make_shared<Paint>();
+      },
+      Engine::AssetKeep::ForTheRun);
+  const auto held = engine->LoadAsset<Tune>("tunes/held.tune").asset;
+  engine->LoadAsset<Tune>("tunes/loose.tune");
+  const Paint* paint = engine->LoadAsset<Paint>("paints/red.paint").asset.get();
+  engine->LoadAsset<Tune>("tunes/loose.tune");  // within a scene the cache answers
+  EXPECT_EQ(reads, (Strings{"held.tune", "loose.tune", "red.paint"}));
+
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("Second"));
+  EXPECT_EQ(engine->LoadAsset<Tune>("tunes/held.tune").asset, held);
+  EXPECT_EQ(engine->LoadAsset<Paint>("paints/red.paint").asset.get(), paint);
+  engine->LoadAsset<Tune>("tunes/loose.tune");
+  EXPECT_EQ(reads, (Strings{"held.tune", "loose.tune", "red.paint", "loose.tune"}));
+}
+
 TEST_F(EngineTest, ASecondClassUnderATakenNameIsReportedAndTheFirstKept) {
   ::testing::internal::CaptureStderr();
   engine->registry().Class<Linker>("Recorder");

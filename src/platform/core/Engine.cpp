@@ -58,9 +58,9 @@ std::shared_ptr<void> Engine::LoadAsset(std::type_index type, const std::string&
   auto loader = assetLoaders_.find(type);
   if (loader == assetLoaders_.end() || path.empty()) return nullptr;
   const std::string key = std::string(type.name()) + '\n' + path;
-  if (auto hit = assetCache_.find(key); hit != assetCache_.end()) return hit->second;
-  auto asset = loader->second(*this, AssetPath(path), error);
-  if (asset) assetCache_[key] = asset;
+  if (auto hit = assetCache_.find(key); hit != assetCache_.end()) return hit->second.asset;
+  auto asset = loader->second.load(*this, AssetPath(path), error);
+  if (asset) assetCache_[key] = CachedAsset{asset, loader->second.keep};
   return asset;
 }
 
@@ -534,6 +534,11 @@ void Engine::SwapScene(std::unique_ptr<Scene> scene, const std::vector<Object*>&
   // A handler of the old scene could reach the new objects through objects().
   const std::vector<Ref<Object>> incoming(roots.begin(), roots.end());
   DestroyEverything(true);
+  // What only the cache still holds was the old scene's alone (the persistent
+  // objects hold theirs): its memory goes now rather than for the rest of the run.
+  std::erase_if(assetCache_, [](const auto& entry) {
+    return entry.second.keep == AssetKeep::WhileUsed && entry.second.asset.use_count() == 1;
+  });
   for (auto& slot : routines_)
     if (!slot->ownerRef) slot->stopped = true;
   activeScene_ = std::move(scene);

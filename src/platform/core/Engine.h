@@ -71,12 +71,19 @@ class Engine {
 
   // Assets.
   using AssetLoader = std::function<std::shared_ptr<void>(Engine&, const std::filesystem::path&, std::string& error)>;
+  /// How long the cache keeps an asset of a type.
+  enum class AssetKeep {
+    WhileUsed,  // dropped at a scene switch when nothing else holds it; read again when next asked for
+    ForTheRun,  // kept for the whole run: assets changed at run time and shared by scenes
+  };
   /// Register how assets of type A are read; the result is cached by path.
   template <class A>
-  void RegisterAssetLoader(std::function<std::shared_ptr<A>(Engine&, const std::filesystem::path&, std::string&)> load) {
-    assetLoaders_[typeid(A)] = [load](Engine& e, const std::filesystem::path& p, std::string& err) {
-      return std::static_pointer_cast<void>(load(e, p, err));
-    };
+  void RegisterAssetLoader(std::function<std::shared_ptr<A>(Engine&, const std::filesystem::path&, std::string&)> load,
+                           AssetKeep keep = AssetKeep::WhileUsed) {
+    assetLoaders_[typeid(A)] = LoaderEntry{[load](Engine& e, const std::filesystem::path& p, std::string& err) {
+                                              return std::static_pointer_cast<void>(load(e, p, err));
+                                            },
+                                            keep};
   }
   /// Load (or take from the cache) an asset by its path under the asset folder;
   /// null without a loader for the type; null with error set when the file fails.
@@ -223,8 +230,16 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineService>> services_;
   std::unordered_map<std::type_index, EngineService*> serviceByType_;
-  std::unordered_map<std::type_index, AssetLoader> assetLoaders_;
-  std::unordered_map<std::string, std::shared_ptr<void>> assetCache_;
+  struct LoaderEntry {
+    AssetLoader load;
+    AssetKeep keep = AssetKeep::WhileUsed;
+  };
+  struct CachedAsset {
+    std::shared_ptr<void> asset;
+    AssetKeep keep = AssetKeep::WhileUsed;
+  };
+  std::unordered_map<std::type_index, LoaderEntry> assetLoaders_;
+  std::unordered_map<std::string, CachedAsset> assetCache_;
 
   std::vector<Object*> ordered_;           // every object, creation order
   mutable LabelIndex byName_{LabelIndex::Label::Name};

@@ -116,7 +116,7 @@ void RegisterRenderAssets(Engine& engine) {
     auto fallback = std::make_shared<Material>();
     fallback->name = name;
     return fallback;
-  });
+  }, Engine::AssetKeep::ForTheRun);  // a look put on in one scene is worn in the next
   engine.RegisterAssetLoader<Mesh>(
       [](Engine& e, const std::filesystem::path& path, std::string& error) -> std::shared_ptr<Mesh> {
         const std::string name = NameFromPath(e, path);
